@@ -1,0 +1,181 @@
+#include "app/main_loop.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/command_line.h"
+#include "app/help_pages.h"
+#include "app/main_menu.h"
+#include "app/main_screen.h"
+#include "app/shortcuts.h"
+#include "app/startup.h"
+#include "standards/standard_table.h"
+#include "ui/codepage.h"
+#include "ui/keyboard.h"
+#include "ui/menu_bar.h"
+#include "ui/message_box.h"
+#include "ui/mouse.h"
+#include "ui/polish_font.h"
+#include "ui/screen.h"
+#include "ui/string_ops.h"
+
+namespace {
+
+void SetLineEnd(int n) {
+  LineEndBytes seq = LineEndSequences(n);
+  App.LineEndFrom = seq.from;
+  App.LineEndTo = seq.to;
+  App.LineEnd = static_cast<uint8_t>(n);
+  App.StatusDirty = true;
+}
+
+void ToggleHelpMode() {
+  if (App.HelpMode) {
+    MessageBox(30, 7, 15, 2, Mz(" Komunikat "), Mz("Pomoc wyłączona !"), "", "");
+    App.HelpMode = false;
+  } else {
+    MessageBox(30, 7, 15, 2, Mz(" Komunikat "), Mz("Pomoc włączona !"), "", "");
+    App.HelpMode = true;
+  }
+}
+
+// Waits for a command from the menu or a shortcut key.
+void ObtainMenuCommand(bool keep_menu) {
+  static std::unique_ptr<MenuBar> menu;
+  if (!keep_menu || !menu) {
+    menu = std::make_unique<MenuBar>();
+    App.MainMenu = menu.get();
+    BuildMainMenu(*menu);
+    ApplySourceFormatToMenu(App.SourceFormat, *menu);
+    ShowMenu(*menu);
+    App.MainMenuBuilt = true;
+  }
+  App.ShortcutTaken = false;
+  WaitKeyRelease();
+  while (true) {
+    App.LastKey = 0;
+    App.LastScanCode = 0;
+    if (KeyPressed()) {
+      if (DecodeShortcut()) {
+        App.ShortcutTaken = true;
+        break;
+      }
+      App.LastKey = ReadKey();
+      if (App.LastKey == 0) App.LastScanCode = ReadKey();
+    }
+    if (App.LastKey == 13 && (menu->DropDownOpen || CurrentMenu(*menu) == 9)) break;
+    if (HandleMenuInput(App.LastKey, App.LastScanCode, *menu)) break;
+    if (App.LastKey == 0 && App.LastScanCode == 0 && !KeyPressed()) WaitForInput();
+  }
+  if (!App.ShortcutTaken) {
+    App.MenuNumber = static_cast<uint8_t>(CurrentMenu(*menu));
+    // The exit title has no items; its command is (9, 1) like Alt+X.
+    App.ItemNumber = static_cast<uint8_t>(App.MenuNumber == 9 ? 1 : MenuChoice(1, *menu));
+    App.ItemRow = static_cast<uint8_t>(MenuChoice(0, *menu));
+  } else if (App.MenuNumber == 1 && App.ItemNumber == 3) {
+    SelectMenuItem(1, 7, *menu);
+  }
+  if (!(App.MenuNumber == 1 && App.ItemNumber == 3)) {
+    CloseDropDown(*menu);
+    FreeMenuBar(*menu);
+    menu.reset();
+    App.MainMenu = nullptr;
+    App.MainMenuBuilt = false;
+  }
+  FlushKeyboard();
+}
+
+}  // namespace
+
+void DispatchCommand() {
+  const int m = App.MenuNumber;
+  const int i = App.ItemNumber;
+  if (App.HelpMode && !(m == 8 && i == 4)) return;
+  switch (m) {
+    case 1:
+      if (i == 3) {
+        // The format dialog comes with the standard dialogs.
+        ShowHint(Mz("Wybór opcji"));
+        if (App.MainMenu != nullptr) ApplySourceFormatToMenu(App.SourceFormat, *App.MainMenu);
+      } else if (i == 13) {
+        App.KeepTargetName = !App.KeepTargetName;
+      }
+      break;
+    case 2:
+      if (i >= 1 && i <= 9 && App.SourceFile.empty()) {
+        MessageBox(25, 7, 15, 4, Mz(" Komunikat "), Mz("Wybierz plik źródłowy !"), "", "");
+      }
+      break;
+    case 4:
+      if (i >= 1 && i <= 12) {
+        LoadBuiltinStandard(static_cast<uint8_t>(i), SourceSlot());
+        App.SourceWithoutDiacritics = i == 12;
+        App.SourceStandard = static_cast<uint8_t>(i);
+        App.StatusDirty = true;
+      }
+      break;
+    case 5:
+      if (i >= 1 && i <= 7) SetLineEnd(i);
+      break;
+    case 8:
+      if (i == 4) ToggleHelpMode();
+      break;
+    default:
+      break;
+  }
+}
+
+void RunMainLoop() {
+  bool keep_menu = false;
+  do {
+    if (App.ExternalMode) {
+      NextExternalCommand();
+      if (!App.ExternalMode) {
+        DrawTitleRow(false);
+        App.MenuNumber = 1;
+        App.ItemNumber = 0;
+      }
+    } else {
+      ObtainMenuCommand(keep_menu);
+    }
+    if (Settings.SoundOn == 0) Beep(3);
+    if (App.HelpMode) ShowHelpPage(10, 5, 60, 15, App.MenuNumber, App.ItemNumber);
+    DispatchCommand();
+    keep_menu = App.MenuNumber == 1 && App.ItemNumber == 3 && App.MainMenuBuilt;
+    if (App.StatusDirty) {
+      if (App.MainMenuBuilt) CloseDropDown(*App.MainMenu);
+      App.SourceName = AsciiUpperCase(App.SourceName);
+      App.TargetName = AsciiUpperCase(App.TargetName);
+      ShowCurrentStatus(0);
+      App.StatusDirty = false;
+      if (App.MainMenuBuilt) OpenDropDown(*App.MainMenu);
+    }
+  } while (App.HelpMode || App.MenuNumber != 9);
+}
+
+int RunProgram(const std::string& program_path, const std::vector<std::string>& arguments) {
+  StartToolkit();
+  CommandArguments = arguments;
+  SetDefaults(program_path, !arguments.empty());
+  HideCursor();
+  ClearScreen();
+  DrawScreenFrame();
+  DrawMainScreen();
+  MousePresent = DetectMouse();
+  ShowMouse();
+  RunMainLoop();
+
+  if (chdir(App.StartFolder.str().c_str()) != 0) {
+    // The start folder may be gone; the program ends all the same.
+  }
+  RestoreBreakHandler();
+  HideMouse();
+  LoadPolishFont(0, 0);
+  WaitKeyRelease();
+  ClearScreen();
+  ShowCursor();
+  PresentScreen();
+  return 0;
+}
