@@ -223,3 +223,6 @@ std::string ScreenText(int row, int x1, int x2) {
   for (int x = x1; x <= x2; ++x) s += static_cast<char>(CellAt(x, row).ch);
   return s;
 }
+
+int CursorColumn() { return g_cursor.col; }
+int CursorRow() { return g_cursor.row; }

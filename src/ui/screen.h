@@ -43,3 +43,7 @@ void ClearScreen();
 
 // The text of a screen row between two columns (1-based, inclusive), for checks.
 std::string ScreenText(int row, int x1 = 1, int x2 = 80);
+
+// Where the text cursor stands (1-based), as GotoXY left it.
+int CursorColumn();
+int CursorRow();
