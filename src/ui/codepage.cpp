@@ -60,7 +60,8 @@ int UnicodeToMazovia(char32_t c) {
   static const std::unordered_map<char32_t, int> reverse = [] {
     std::unordered_map<char32_t, int> m;
     const GlyphTable& t = MazoviaGlyphs();
-    for (int i = 255; i >= 0x80; --i) m[t[i]] = i;
+    for (int i = 255; i >= 1; --i)
+      if (i < 0x20 || i >= 0x7F) m[t[i]] = i;
     m[U'\u00A0'] = 0xFF;
     return m;
   }();
