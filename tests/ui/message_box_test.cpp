@@ -34,7 +34,7 @@ void ExpectAttrs(int x1, int x2, int row, uint8_t attr) {
   for (int x = x1; x <= x2; ++x) EXPECT_EQ(CellAt(x, row).attr, attr) << "column " << x << " row " << row;
 }
 
-class DialogTest : public ::testing::Test {
+class MessageBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     term::SetCurrent(&t);
@@ -64,7 +64,7 @@ class DialogTest : public ::testing::Test {
 
 // --- MessageBox -------------------------------------------------------------
 
-TEST_F(DialogTest, MessageBoxLayout) {
+TEST_F(MessageBoxTest, MessageBoxLayout) {
   struct Case {
     int col, row;
     std::string l1, l2, l3;
@@ -129,7 +129,7 @@ TEST_F(DialogTest, MessageBoxLayout) {
   }
 }
 
-TEST_F(DialogTest, MessageBoxClosesOnlyOnEnter) {
+TEST_F(MessageBoxTest, MessageBoxClosesOnlyOnEnter) {
   bool still_open = false;
   t.Esc().Key('a').Key(' ').Ext(13).Ext(term::kF1);
   t.Then([&] { still_open = Windows.count == 1; }).Enter();
@@ -139,7 +139,7 @@ TEST_F(DialogTest, MessageBoxClosesOnlyOnEnter) {
   EXPECT_FALSE(KeyPressed());
 }
 
-TEST_F(DialogTest, MessageBoxButtonClick) {
+TEST_F(MessageBoxTest, MessageBoxButtonClick) {
   // Window at column 30, rows 5..10; button text on screen row 9 = mouse row 8.
   struct Case {
     int mx, my;
@@ -174,7 +174,7 @@ TEST_F(DialogTest, MessageBoxButtonClick) {
   }
 }
 
-TEST_F(DialogTest, DialogWithoutWindowLeavesStackAndScreen) {
+TEST_F(MessageBoxTest, DialogWithoutWindowLeavesStackAndScreen) {
   Windows.max_windows = 1;
   ASSERT_EQ(OpenWindow(1, 1, 10, 5, 15, 1, 1, 1, 0, 0, "", ""), 1);
   Image before = Snapshot();
@@ -189,7 +189,7 @@ TEST_F(DialogTest, DialogWithoutWindowLeavesStackAndScreen) {
 
 // --- AskYesNo ---------------------------------------------------------------
 
-TEST_F(DialogTest, AskYesNoLayout) {
+TEST_F(MessageBoxTest, AskYesNoLayout) {
   const std::string line(30, 'q');
   FillBackground();
   Image before = Snapshot();
@@ -226,7 +226,7 @@ TEST_F(DialogTest, AskYesNoLayout) {
   EXPECT_TRUE(short_checked);
 }
 
-TEST_F(DialogTest, AskYesNoAnswers) {
+TEST_F(MessageBoxTest, AskYesNoAnswers) {
   // W = 30 at column 25, row 3: buttons on screen row 8 = mouse row 7.
   struct Case {
     const char* name;
@@ -254,7 +254,7 @@ TEST_F(DialogTest, AskYesNoAnswers) {
   }
 }
 
-TEST_F(DialogTest, AskYesNoPressColours) {
+TEST_F(MessageBoxTest, AskYesNoPressColours) {
   const uint8_t press = MakeAttr(14, 5);
   t.MouseTo(48, 8, 1).Then([&] {
     ExpectAttrs(49, 57, 8, press);
@@ -276,7 +276,7 @@ TEST_F(DialogTest, AskYesNoPressColours) {
 
 // --- I/O error messages -----------------------------------------------------
 
-TEST_F(DialogTest, ReportIoErrorZeroShowsNothing) {
+TEST_F(MessageBoxTest, ReportIoErrorZeroShowsNothing) {
   FillBackground();
   Image before = Snapshot();
   EXPECT_FALSE(ReportIoError(0));  // an empty script would throw if it waited
@@ -284,7 +284,7 @@ TEST_F(DialogTest, ReportIoErrorZeroShowsNothing) {
   EXPECT_EQ(t.presents, 0);
 }
 
-TEST_F(DialogTest, ReportIoErrorMessages) {
+TEST_F(MessageBoxTest, ReportIoErrorMessages) {
   const struct {
     uint16_t code;
     const char* text;
@@ -340,7 +340,7 @@ TEST_F(DialogTest, ReportIoErrorMessages) {
 
 // --- ClickedIn ---------------------------------------------------------------
 
-TEST_F(DialogTest, ClickedIn) {
+TEST_F(MessageBoxTest, ClickedIn) {
   struct Case {
     int col, row;
     uint8_t buttons;
@@ -388,7 +388,7 @@ TEST_F(DialogTest, ClickedIn) {
 
 // --- Scroll bars --------------------------------------------------------------
 
-TEST_F(DialogTest, ScrollBarThumb) {
+TEST_F(MessageBoxTest, ScrollBarThumb) {
   struct Case {
     int length;
     int32_t a, total, b;
@@ -415,7 +415,7 @@ TEST_F(DialogTest, ScrollBarThumb) {
   }
 }
 
-TEST_F(DialogTest, ScrollBarDrawing) {
+TEST_F(MessageBoxTest, ScrollBarDrawing) {
   const uint8_t white = MakeAttr(15, 0);
   // Vertical: columns 70..71, rows 3..15 (length 12), thumb 3 on row 7.
   FillArea(1, 1, 80, 25, 2, 1, 'x');
@@ -442,7 +442,7 @@ TEST_F(DialogTest, ScrollBarDrawing) {
   EXPECT_EQ(CellAt(10, 21).ch, 'x');
 }
 
-TEST_F(DialogTest, ScrollBarRedrawsOnlyOnChange) {
+TEST_F(MessageBoxTest, ScrollBarRedrawsOnlyOnChange) {
   struct Case {
     int prev;
     bool draws;
@@ -461,7 +461,7 @@ TEST_F(DialogTest, ScrollBarRedrawsOnlyOnChange) {
 
 // --- Batch runs ----------------------------------------------------------------
 
-TEST_F(DialogTest, BatchDialogsDoNotWait) {
+TEST_F(MessageBoxTest, BatchDialogsDoNotWait) {
   FillBackground();
   Image before = Snapshot();
   Dialogs.batch = true;
