@@ -32,6 +32,10 @@ class BoundedString {
     Assign(v);
     return *this;
   }
+  BoundedString& operator=(const std::string& v) {
+    Assign(v);
+    return *this;
+  }
   BoundedString& operator=(const char* v) {
     Assign(v);
     return *this;

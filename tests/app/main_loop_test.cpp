@@ -83,11 +83,12 @@ TEST_F(MainLoopTest, StandardFromMenuUpdatesStatusAndCheckMark) {
   // Right three times to Standard, Down to Latin 2, Enter.
   t.Ext(term::kRight).Ext(term::kRight).Ext(term::kRight).Ext(term::kDown).Enter();
   t.Then([] {
-    EXPECT_EQ(Row(21, 6, 33), "Standard źródłowy. : Latin 2");
     // The menu reopens on the same menu and row, with the check mark moved.
     EXPECT_EQ(Row(5, 30, 52), "√ Latin 2           <2>");
     EXPECT_EQ(Row(4, 30, 52), "  Mazovia           <1>");
   });
+  t.Esc();  // closes the drop-down over the status panel
+  t.Then([] { EXPECT_EQ(Row(21, 6, 33), "Standard źródłowy. : Latin 2"); });
   t.Alt('X');
   Run();
   EXPECT_EQ(App.SourceStandard, 2);
