@@ -205,8 +205,11 @@ String255 IoErrorMessage(uint16_t code) {
   return Mz("Wystąpił nieprzewidziany błąd !");
 }
 
+int IoErrorsReported = 0;
+
 bool ReportIoError(uint16_t code) {
   if (code == 0) return false;
+  ++IoErrorsReported;
   MessageBox(0, 10, 14, 4, Mz("Informacja"), Mz("Błąd nr : ") + IntToStr(code),
              IoErrorMessage(code), "");
   return true;

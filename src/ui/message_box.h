@@ -32,6 +32,8 @@ bool AskYesNo(int col, int row, int fg, int bg, std::string_view line1, std::str
               std::string_view title);
 // Shows the message of an I/O result code; false (nothing shown) for code 0.
 bool ReportIoError(uint16_t code);
+// How many I/O errors ReportIoError has shown (an external run that saw one fails).
+extern int IoErrorsReported;
 // The Polish message of an I/O result code.
 String255 IoErrorMessage(uint16_t code);
 
