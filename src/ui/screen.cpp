@@ -1,5 +1,6 @@
 #include "ui/screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,8 +33,10 @@ const uint8_t kSeparators[3][3] = {
 
 }  // namespace
 
+// The cells are one row-major buffer: a column past 80 lands on the next row,
+// and nothing goes past the last cell.
 void WriteAt(int col, int row, int fg, int bg, std::string_view text) {
-  if (col <= 0 || row <= 0 || col > 80 || row > 25) return;
+  if (col <= 0 || row <= 0) return;
   MouseHidden hidden;
   uint8_t attr = MakeAttr(fg, bg);
   int pos = (row - 1) * 80 + (col - 1);
@@ -66,7 +69,8 @@ void WriteCentred(int x1, int x2, int row, int fg, int bg, std::string_view text
 void DrawFrame(int x1, int y1, int x2, int y2, int fg, int bg, int style, int inset) {
   if (x2 <= x1 || y2 <= y1 || style >= 128) return;
   const uint8_t* f = kFrames[(style >= 0 && style <= 2) ? style : 0];
-  std::string p = inset == 1 ? " " : "";
+  // The pads need three columns; a narrower inset frame would spill past x1 and x2.
+  std::string p = inset == 1 && x2 - x1 >= 2 ? " " : "";
   int lp = static_cast<int>(p.size());
   std::string side = p + static_cast<char>(f[5]) + p;
   for (int row = y1 + 1; row <= y2 - 1; ++row) {
@@ -120,7 +124,8 @@ void DrawButton(int col, int row, int text_fg, int text_bg, int shadow_fg, int r
   std::size_t f2 = s.find("*)");
   int p1 = f1 == std::string::npos ? 0 : static_cast<int>(f1) + 1;
   int p2 = f2 == std::string::npos ? 0 : static_cast<int>(f2) + 1;
-  if (p2 > p1) {
+  // Both marks must be there; "(*)" shares its star between them and is not a pair.
+  if (p1 > 0 && p2 > p1 + 1) {
     s.erase(p1 - 1, 2);
     s.erase(p2 - 3, 2);
     for (int i = 1; i <= static_cast<int>(s.size()); ++i) {

@@ -30,5 +30,8 @@ void ResetWindowStack();
 int OpenWindow(int x1, int y1, int x2, int y2, int fg, int bg, int frame_bg, int frame_style,
                int inset, int shadow, std::string_view title, std::string_view bottom);
 void CloseWindow();
-// Makes the window the top of the stack while every window keeps its look.
+// Makes an open window the top of the stack, so that CloseWindow removes it
+// next, without changing the screen. Closing it then shows what the other
+// windows would show had it never been opened. A handle that is not open, or
+// the top window's, changes nothing.
 void RaiseWindow(int handle);
