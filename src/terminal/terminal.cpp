@@ -29,13 +29,11 @@ bool Terminal::KeyWaiting() {
 KeyEvent Terminal::TakeKey() {
   KeyEvent k = keys_.front();
   keys_.pop_front();
-  last_shift_ = k.shift;
   return k;
 }
 
 void Terminal::FlushKeys() {
   KeyWaiting();
-  if (!keys_.empty()) last_shift_ = keys_.back().shift;
   keys_.clear();
 }
 

@@ -84,8 +84,6 @@ class Terminal {
   // applies it: a key joins the key buffer, a mouse report moves the mouse.
   void Wait(int timeout_ms);
   const MouseEvent& Mouse() const { return mouse_; }
-  // The shift state of the key at the head of the buffer, else of the last key read.
-  uint8_t ShiftState() const { return keys_.empty() ? last_shift_ : keys_.front().shift; }
 
  protected:
   // Adds input to pending_, waiting up to timeout_ms for some to arrive.
@@ -101,7 +99,6 @@ class Terminal {
 
   std::deque<KeyEvent> keys_;
   MouseEvent mouse_;
-  uint8_t last_shift_ = 0;
 };
 
 // The back end the program uses.
