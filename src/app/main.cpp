@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "ui/message_box.h"
+#include "terminal/headless_terminal.h"
 #include "terminal/terminal.h"
 #include "terminal/vt_terminal.h"
 
@@ -26,9 +28,21 @@ std::string OwnPath(const char* argv0) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fputs("tekslaw: tryb interaktywny wymaga terminala "
-               "(standardowe wejście i wyjście nie są terminalem)\n", stderr);
-    return 2;
+    if (args.empty()) {
+      std::fputs("tekslaw: tryb interaktywny wymaga terminala "
+                 "(standardowe wejście i wyjście nie są terminalem)\n", stderr);
+      return 2;
+    }
+    // A batch run: external mode on a screen that nobody sees.
+    term::BatchTerminal batch;
+    term::SetCurrent(&batch);
+    Dialogs.batch = true;
+    try {
+      return RunProgram(OwnPath(argc > 0 ? argv[0] : nullptr), args);
+    } catch (const term::BatchStalled&) {
+      std::fputs("tekslaw: przebieg wsadowy czeka na odpowiedź użytkownika; przerwano\n", stderr);
+      return 1;
+    }
   }
   std::unique_ptr<term::Terminal> terminal = term::OpenVtTerminal();
   if (!terminal) {

@@ -1,11 +1,17 @@
 #include "app/main_loop.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <memory>
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/file_commands.h"
 #include "app/help_pages.h"
 #include "app/main_menu.h"
 #include "app/main_screen.h"
@@ -13,6 +19,7 @@
 #include "app/startup.h"
 #include "standards/standard_table.h"
 #include "ui/codepage.h"
+#include "ui/io_result.h"
 #include "ui/keyboard.h"
 #include "ui/menu_bar.h"
 #include "ui/message_box.h"
@@ -22,6 +29,23 @@
 #include "ui/string_ops.h"
 
 namespace {
+
+// A batch run reached a point where only a terminal could go on.
+bool NeedsTerminal = false;
+
+// A source named on the command line that cannot be read is said at once, so
+// that a batch run does not go on with it.
+void CheckExternalSource() {
+  if (App.SourceFile.empty()) return;
+  int fd = open(App.SourceFile.str().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    ReportIoError(IoResultFromErrno(errno, false));
+    return;
+  }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) ReportIoError(IoResultFromErrno(EISDIR, false));
+  close(fd);
+}
 
 void SetLineEnd(int n) {
   LineEndBytes seq = LineEndSequences(n);
@@ -95,7 +119,20 @@ void DispatchCommand() {
   if (App.HelpMode && !(m == 8 && i == 4)) return;
   switch (m) {
     case 1:
-      if (i == 3) {
+      if (i == 1) {
+        ChooseSourceFile();
+        if (App.ExternalMode) CheckExternalSource();
+      } else if (i == 2) {
+        ChooseTargetFile();
+      } else if (i == 4) {
+        BuildFileList();
+      } else if ((i == 5 || i == 6) && App.FileListMode) {
+        StepFileList(i == 5 ? 'N' : 'P');
+      } else if (i == 7) {
+        DeleteFileCommand();
+      } else if (i == 8) {
+        RenameFileCommand();
+      } else if (i == 3) {
         // The format dialog comes with the standard dialogs.
         ShowHint(Mz("Wybór opcji"));
         if (App.MainMenu != nullptr) ApplySourceFormatToMenu(App.SourceFormat, *App.MainMenu);
@@ -106,6 +143,7 @@ void DispatchCommand() {
     case 2:
       if (i >= 1 && i <= 9 && App.SourceFile.empty()) {
         MessageBox(25, 7, 15, 4, Mz(" Komunikat "), Mz("Wybierz plik źródłowy !"), "", "");
+        if (App.ExternalMode) ++ExternalRunErrors;
       }
       break;
     case 4:
@@ -136,6 +174,13 @@ void RunMainLoop() {
         DrawTitleRow(false);
         App.MenuNumber = 1;
         App.ItemNumber = 0;
+        if (Dialogs.batch) {
+          // Interactive mode after the process needs a terminal.
+          std::fputs("tekslaw: tryb interaktywny (opcja PN) wymaga terminala\n", stderr);
+          NeedsTerminal = true;
+          App.MenuNumber = 9;
+          App.ItemNumber = 1;
+        }
       }
     } else {
       ObtainMenuCommand(keep_menu);
@@ -156,6 +201,9 @@ void RunMainLoop() {
 }
 
 int RunProgram(const std::string& program_path, const std::vector<std::string>& arguments) {
+  NeedsTerminal = false;
+  IoErrorsReported = 0;
+  ExternalRunErrors = 0;
   StartToolkit();
   CommandArguments = arguments;
   SetDefaults(program_path, !arguments.empty());
@@ -177,5 +225,7 @@ int RunProgram(const std::string& program_path, const std::vector<std::string>& 
   ClearScreen();
   ShowCursor();
   PresentScreen();
+  if (NeedsTerminal) return 2;
+  if (!arguments.empty() && (IoErrorsReported > 0 || ExternalRunErrors > 0)) return 1;
   return 0;
 }

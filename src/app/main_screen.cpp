@@ -94,7 +94,9 @@ void ShowStatusPanel(int with_frame, std::string_view source, std::string_view t
 }
 
 void ShowCurrentStatus(int with_frame) {
-  ShowStatusPanel(with_frame, App.SourceName, App.TargetName, SourceSlot().name,
+  // File names are host bytes (UTF-8); the panel shows them in Mazovia.
+  ShowStatusPanel(with_frame, String255(Utf8ToMazovia(App.SourceName)),
+                  String255(Utf8ToMazovia(App.TargetName)), SourceSlot().name,
                   LineEndName(App.LineEnd), FormatName(App.SourceFormat));
 }
 

@@ -84,3 +84,15 @@ HeadlessTerminal& HeadlessTerminal::Then(std::function<void()> check) {
 }
 
 }  // namespace term
+
+namespace term {
+
+void BatchTerminal::Fill(int) {
+  if (++waits_ > 10000) throw BatchStalled();
+  InputEvent e;
+  e.key.code = 27;
+  e.key.legend = 27;
+  pending_.push_back(std::move(e));
+}
+
+}  // namespace term

@@ -53,3 +53,26 @@ class HeadlessTerminal : public Terminal {
 };
 
 }  // namespace term
+
+namespace term {
+
+struct BatchStalled : std::runtime_error {
+  BatchStalled() : std::runtime_error("batch run waits for input that cannot come") {}
+};
+
+// The screen of a batch run without a terminal: nothing is shown, no mouse,
+// and every wait for a key gets Esc, so dialogs that need typing are
+// cancelled. A run that keeps waiting anyway is stopped with BatchStalled.
+class BatchTerminal : public Terminal {
+ public:
+  void Present(const Cell*, const CursorState&) override {}
+  bool MouseAvailable() const override { return false; }
+
+ protected:
+  void Fill(int timeout_ms) override;
+
+ private:
+  int waits_ = 0;
+};
+
+}  // namespace term
