@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Batch runs of the real binary without a terminal: messages on standard
+# error as one UTF-8 line each, and the exit status.
+set -uo pipefail
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export TEKSLAW_HOME="$work"
+printf 'Zażółć gęślą jaźń\r\n' > tekst.txt
+failures=0
+
+check() {  # name, expected status, expected stderr (exact), arguments...
+  local name=$1 want_status=$2 want_err=$3
+  shift 3
+  "$bin" "$@" </dev/null >"$work/out" 2>"$work/err"
+  local status=$?
+  local err
+  err=$(cat "$work/err")
+  if [[ $status != "$want_status" || "$err" != "$want_err" || -s "$work/out" ]]; then
+    echo "FAIL $name: status $status (want $want_status)"
+    echo "  stderr: $err"
+    echo "  want:   $want_err"
+    [[ -s "$work/out" ]] && echo "  stdout was not empty"
+    failures=$((failures + 1))
+  fi
+}
+
+check "no arguments" 2 "tekslaw: tryb interaktywny wymaga terminala (standardowe wejście i wyjście nie są terminalem)"
+check "plain source" 0 "" tekst.txt
+check "options" 0 "" tekst.txt out.txt /K -SZ1 -SD2 -ZK2 -IN
+check "missing source" 1 "Informacja: Błąd nr : 2 Nie odnaleziono zbioru !" brak.txt /K
+check "folder as source" 1 "Informacja: Błąd nr : 5 Dostęp do zbioru nie jest dozwolony !" "$work" /K
+check "undefined user standard" 1 "Komunikat: Standard o podanym numerze jest niezdefiniowany !" tekst.txt -SZ13
+check "empty source" 1 "Komunikat: Wybierz plik źródłowy !" "" /K
+check "interactive after the process" 2 "tekslaw: tryb interaktywny (opcja PN) wymaga terminala" tekst.txt -PN
+check "name with blanks and Polish letters" 0 "" "$(cp tekst.txt 'mój plik.txt'; echo 'mój plik.txt')" -ZK4
+
+# Piped standard input alone is enough to make it a batch run.
+echo | "$bin" tekst.txt >/dev/null 2>&1 || { echo "FAIL piped stdin"; failures=$((failures + 1)); }
+
+[[ $failures == 0 ]] && echo "e2e batch: ok"
+exit $((failures > 0))
