@@ -227,12 +227,16 @@ bool VtTerminal::SetUp() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  g_armed = 1;
-  active_ = true;
   if (tcsetattr(in_, TCSADRAIN, &raw) != 0) {
-    Restore();
+    UninstallAll();
+    g_wake_fd = -1;
+    close(wake_read_);
+    close(wake_write_);
+    wake_read_ = wake_write_ = -1;
     return false;
   }
+  active_ = true;
+  g_armed = 1;
   WriteOut(setup);
   CheckSize();
   full_redraw_ = true;
