@@ -39,9 +39,19 @@ line() { sed -n "${1}p" "$work/screen"; }
 [[ "$(line 21)" == *"Standard źródłowy. : Mazovia"* ]] || fail "source standard"
 [[ "$(line 24)" == *"Status:  Wybór opcji"* ]] || fail "bottom bar"
 
-# A standard by its shortcut, then the change shows in the status panel.
+# A standard by its shortcut: the menu reopens on the Standard list with the
+# check mark moved; Esc closes the list and the status panel shows the change.
 tmux -L "$sock" send-keys -t "$session" "2"
-wait_for "Standard źródłowy. : Latin 2" || fail "shortcut 2"
+wait_for "√ Latin 2           <2>" || fail "shortcut 2"
+tmux -L "$sock" send-keys -t "$session" Escape
+wait_for "Standard źródłowy. : Latin 2" || fail "status after shortcut 2"
+
+# The mouse: press on "Linia", drag to "CR -► LF", release.
+tmux -L "$sock" send-keys -t "$session" -l $'\e[<0;37;2M\e[<32;40;6M\e[<32;40;11M\e[<0;40;11m'
+wait_for "Znak końca linii   : CR -► LF" 20 || {
+  tmux -L "$sock" send-keys -t "$session" Escape
+  wait_for "Znak końca linii   : CR -► LF" || fail "mouse choice"
+}
 
 # Alt+X leaves; the shell prompt comes back with the terminal restored.
 tmux -L "$sock" send-keys -t "$session" M-x
@@ -56,4 +66,18 @@ mouse=$(tmux -L "$sock" display -p -t "$session" '#{mouse_any_flag}#{mouse_butto
 [[ "$mouse" == 000 ]] || fail "mouse reporting left on ($mouse)"
 alt=$(tmux -L "$sock" display -p -t "$session" '#{alternate_on}')
 [[ "$alt" == 0 ]] || fail "alternate screen not left"
+
+# SIGTERM and SIGHUP also give the terminal back.
+for sig in TERM HUP; do
+  tmux -L "$sock" send-keys -t "$session" "clear; $bin & echo \$! > $work/pid; fg >/dev/null; stty -a | grep -o 'icanon' > $work/stty.after" Enter
+  wait_for "Wybór opcji" || fail "main screen not shown before SIG$sig"
+  kill -"$sig" "$(cat "$work/pid")"
+  wait_for 'READY$' || fail "no prompt after SIG$sig"
+  sleep 0.3
+  capture
+  grep -q "Wybór opcji" "$work/screen" && fail "the program's screen stayed after SIG$sig"
+  cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes not restored after SIG$sig"
+  mouse=$(tmux -L "$sock" display -p -t "$session" '#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}#{alternate_on}#{cursor_flag}')
+  [[ "$mouse" == 00001 ]] || fail "terminal state after SIG$sig ($mouse)"
+done
 echo "e2e main screen: ok"
