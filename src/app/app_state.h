@@ -32,6 +32,9 @@ struct AppStateRecord {
   BoundedString<2> LineEndFrom;
   BoundedString<2> LineEndTo;
   uint8_t SourceFormat = 1;
+  uint8_t ChosenUserStandard = 0;  // 0..14, the user standard last loaded
+  uint8_t SourceDialogLine = 0;    // last line chosen in the standard dialog, per slot
+  uint8_t TargetDialogLine = 0;
 
   // Command state.
   uint8_t MenuNumber = 1;
