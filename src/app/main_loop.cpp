@@ -11,6 +11,7 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/configuration.h"
 #include "app/file_commands.h"
 #include "app/help_pages.h"
 #include "app/main_menu.h"
@@ -157,6 +158,13 @@ void DispatchCommand() {
     case 5:
       if (i >= 1 && i <= 7) SetLineEnd(i);
       break;
+    case 7:
+      if (i == 1) ConfigDialog(5, 4);
+      else if (i == 2) LoadConfiguration("");
+      else if (i == 3) SaveConfiguration("");
+      else if (i == 4) LoadConfigurationAs();
+      else if (i == 5) SaveConfigurationAs();
+      break;
     case 8:
       if (i == 4) ToggleHelpMode();
       break;
@@ -207,6 +215,7 @@ int RunProgram(const std::string& program_path, const std::vector<std::string>& 
   StartToolkit();
   CommandArguments = arguments;
   SetDefaults(program_path, !arguments.empty());
+  LoadConfiguration("");
   HideCursor();
   ClearScreen();
   DrawScreenFrame();

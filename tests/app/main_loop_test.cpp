@@ -2,6 +2,9 @@
 // the commands of the dispatch table, driven through the headless terminal.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "app/app_state.h"
 #include "app/main_loop.h"
 #include "standards/standard_table.h"
@@ -173,6 +176,55 @@ TEST_F(MainLoopTest, ExitTitleChosenFromTheBar) {
   RunProgram("/usr/bin/tekslaw", {});
   EXPECT_EQ(App.MenuNumber, 9);
   EXPECT_EQ(t.ScriptLeft(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class MainLoopConfigTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    char tmpl[] = "/tmp/tekslaw-loop-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    setenv("TEKSLAW_HOME", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("TEKSLAW_HOME");
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    HeadlessTest::TearDown();
+  }
+  std::string dir_;
+};
+
+TEST_F(MainLoopConfigTest, SettingsSavedAndLoadedAtTheNextStart) {
+  // Ctrl+K: the dialog; Tab to the buttons after switching sound on (the
+  // third box), Enter accepts; Ctrl+Z saves after the question.
+  t.Ctrl('k');
+  t.Enter().Enter().Enter().Enter();          // folder, port, two numbers
+  t.Ext(term::kDown).Ext(term::kDown).Key(' ').Key(9);  // sound box on, to the buttons
+  t.Enter();
+  t.Ctrl('z');
+  t.Then([] { EXPECT_NE(MazoviaToUtf8(ScreenText(11, 1, 80)).find("zapisać konfiguracje ?"), std::string::npos); });
+  t.Enter();
+  t.Alt('X');
+  RunProgram("/usr/bin/tekslaw", {});
+  EXPECT_TRUE(t.ScriptDone());
+  EXPECT_EQ(Settings.SoundOn, 0);
+  std::ifstream in(dir_ + "/tekslaw2.cfg", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(bytes.size(), 275u);
+  EXPECT_EQ(bytes.substr(1, 4), "TKSW");
+  EXPECT_EQ(bytes[265], 1);
+
+  // The next start loads it silently.
+  ResetRecords();
+  t.Alt('X');
+  RunProgram("/usr/bin/tekslaw", {});
+  EXPECT_EQ(Settings.SoundOn, 0);
+  EXPECT_GE(t.bells, 1);  // the click before the exit command
 }
 
 }  // namespace
