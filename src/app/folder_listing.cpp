@@ -176,3 +176,10 @@ std::vector<std::pair<char, std::string>> Places() {
     if (IsListableFolder(c.second)) places.push_back(std::move(c));
   return places;
 }
+
+bool DriveReady(char letter) {
+  char upper = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
+  for (const auto& place : Places())
+    if (place.first == upper) return true;
+  return false;
+}

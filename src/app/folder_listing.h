@@ -47,3 +47,5 @@ std::string SizeText(int64_t size);
 // each subfolder of /media, /mnt and /run/media. Only places that are folders
 // and can be listed are returned, in letter order.
 std::vector<std::pair<char, std::string>> Places();
+// True when the place under this letter (any case) exists and can be listed.
+bool DriveReady(char letter);

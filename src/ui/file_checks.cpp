@@ -23,9 +23,3 @@ int32_t FileSizeOf(std::string_view name) {
   if (stat(path.c_str(), &st) != 0) return 0;
   return st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
 }
-
-bool DriveReady(char letter) {
-  // Without drive letters only the root answers, as drive C; the file chooser
-  // maps its own places onto letters.
-  return letter == 'C' || letter == 'c';
-}

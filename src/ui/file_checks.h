@@ -8,5 +8,3 @@
 bool FileExists(std::string_view name);
 // The size in bytes, 0 when the file cannot be opened.
 int32_t FileSizeOf(std::string_view name);
-// True when the drive exists and answers (see ChooseDrive for the letters).
-bool DriveReady(char letter);
