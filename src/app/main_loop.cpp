@@ -145,6 +145,10 @@ void DispatchCommand() {
       if (i >= 1 && i <= 9 && App.SourceFile.empty()) {
         MessageBox(25, 7, 15, 4, Mz(" Komunikat "), Mz("Wybierz plik źródłowy !"), "", "");
         if (App.ExternalMode) ++ExternalRunErrors;
+      } else if (i == 2 && Dialogs.batch) {
+        // Browsing a text is of no use without a screen.
+        std::fputs("tekslaw: przeglądanie tekstu wymaga terminala\n", stderr);
+        NeedsTerminal = true;
       }
       break;
     case 4:

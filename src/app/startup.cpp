@@ -51,6 +51,9 @@ void SetDefaults(std::string_view program_path, bool has_arguments) {
   DetectColourScreen();
   LoadBuiltinStandard(InternalStandard, DictionarySlot());
   LoadBuiltinStandard(App.SourceStandard, SourceSlot());
+  // A conversion from the command line without a target standard uses the
+  // start value, so the target slot holds its letters from the start.
+  LoadBuiltinStandard(App.TargetStandard, TargetSlot());
   LoadPolishFont(InternalStandard, 0);
 
   std::string path(program_path);

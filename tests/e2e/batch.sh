@@ -34,6 +34,7 @@ check "folder as source" 1 "Informacja: Błąd nr : 5 Dostęp do zbioru nie jest
 check "undefined user standard" 1 "Komunikat: Standard o podanym numerze jest niezdefiniowany !" tekst.txt -SZ13
 check "empty source" 1 "Komunikat: Wybierz plik źródłowy !" "" /K
 check "interactive after the process" 2 "tekslaw: tryb interaktywny (opcja PN) wymaga terminala" tekst.txt -PN
+check "browsing needs a terminal" 2 "tekslaw: przeglądanie tekstu wymaga terminala" tekst.txt /Q
 check "name with blanks and Polish letters" 0 "" "$(cp tekst.txt 'mój plik.txt'; echo 'mój plik.txt')" -ZK4
 
 # Piped standard input alone is enough to make it a batch run.
