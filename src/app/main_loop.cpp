@@ -18,6 +18,7 @@
 #include "app/main_screen.h"
 #include "app/shortcuts.h"
 #include "app/startup.h"
+#include "standards/standard_dialogs.h"
 #include "standards/standard_table.h"
 #include "ui/codepage.h"
 #include "ui/io_result.h"
@@ -134,7 +135,7 @@ void DispatchCommand() {
       } else if (i == 8) {
         RenameFileCommand();
       } else if (i == 3) {
-        // The format dialog comes with the standard dialogs.
+        if (ChooseFormat("", 9, 28) != 0) App.StatusDirty = true;
         ShowHint(Mz("Wybór opcji"));
         if (App.MainMenu != nullptr) ApplySourceFormatToMenu(App.SourceFormat, *App.MainMenu);
       } else if (i == 13) {
@@ -154,10 +155,15 @@ void DispatchCommand() {
     case 4:
       if (i >= 1 && i <= 12) {
         LoadBuiltinStandard(static_cast<uint8_t>(i), SourceSlot());
-        App.SourceWithoutDiacritics = i == 12;
-        App.SourceStandard = static_cast<uint8_t>(i);
-        App.StatusDirty = true;
+      } else if (i == 13) {
+        // Without a chosen user standard the source stays as it was.
+        if (!ChooseUserStandard(SourceSlot(), 10, 5, 30, 8)) break;
+      } else {
+        break;
       }
+      App.SourceWithoutDiacritics = i == 12;
+      App.SourceStandard = static_cast<uint8_t>(i);
+      App.StatusDirty = true;
       break;
     case 5:
       if (i >= 1 && i <= 7) SetLineEnd(i);

@@ -228,3 +228,28 @@ TEST_F(MainLoopConfigTest, SettingsSavedAndLoadedAtTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainLoopTest, FormatShortcutKeepsThePlikMenuOnRowSeven) {
+  t.Key('f');
+  t.Then([] { EXPECT_NE(Row(10, 28, 60).find("Tekst"), std::string::npos); });
+  t.Key('d');  // "D Base IV"
+  t.Then([] {
+    EXPECT_EQ(Row(20, 47, 63), "Format : DBase IV");
+    // The Plik drop-down stays, now with row 7 ("Następny") highlighted.
+    EXPECT_EQ(Row(10, 7, 28), "   ├─ Następny     <]>");
+    EXPECT_EQ(Attr(7, 10), 0x2F);
+  });
+  t.Ext(term::kRight);
+  t.Then([] {
+    // Proces: every item but the conversion is disabled, and current.
+    EXPECT_EQ(Attr(13, 4) & 15, 7);
+    EXPECT_EQ(Attr(13, 7), 0x2F);
+  });
+  t.Alt('X');
+  Run();
+  EXPECT_EQ(App.SourceFormat, 2);
+}
+
+}  // namespace
