@@ -2,20 +2,24 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
-SourceReader::SourceReader() : buf_(new uint8_t[kBlock]) {}
+SourceReader::SourceReader() : buf_(new char8_t[kBlock]) {
+  p_ = lim_ = end_ = buf_.get();
+}
 
 SourceReader::~SourceReader() { Close(); }
 
-void SourceReader::Attach(int fd) {
+void SourceReader::Attach(int fd, int64_t limit) {
   Close();
   fd_ = fd;
-  pos_ = len_ = 0;
+  p_ = lim_ = end_ = buf_.get();
+  base_ = 0;
+  limit_ = limit < 0 ? 0 : limit;
+  pause_ = 0;
   error_ = 0;
-  eof_ = false;
-  has_back_ = false;
+  past_end_ = true;
 }
 
 void SourceReader::Close() {
@@ -23,34 +27,62 @@ void SourceReader::Close() {
   fd_ = -1;
 }
 
+void SourceReader::SetLimitPointer() {
+  int64_t room = pause_ - base_;
+  int64_t data = end_ - buf_.get();
+  lim_ = buf_.get() + std::clamp<int64_t>(room, 0, data);
+}
+
+void SourceReader::SetPause(int64_t position) {
+  pause_ = position;
+  SetLimitPointer();
+}
+
 bool SourceReader::Refill() {
-  if (eof_ || fd_ < 0) return false;
+  if (fd_ < 0) return false;
+  base_ += end_ - buf_.get();
+  p_ = lim_ = end_ = buf_.get();
+  if (base_ >= limit_) return false;
+  const std::size_t want = static_cast<std::size_t>(std::min<int64_t>(kBlock, limit_ - base_));
   for (;;) {
-    ssize_t n = read(fd_, buf_.get(), kBlock);
+    ssize_t n = read(fd_, buf_.get(), want);
     if (n > 0) {
-      pos_ = 0;
-      len_ = static_cast<std::size_t>(n);
+      end_ = buf_.get() + n;
+      SetLimitPointer();
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
     // A failed read ends the stream as the end of the file does.
     if (n < 0 && error_ == 0) error_ = errno;
-    eof_ = true;
-    pos_ = len_ = 0;
+    limit_ = base_;
     return false;
   }
 }
 
-TargetWriter::TargetWriter() : buf_(new uint8_t[kBlock]) {}
+TargetWriter::TargetWriter() : buf_(new char8_t[kBlock]) {
+  q_ = buf_.get();
+  qend_ = buf_.get() + kBlock;
+}
 
 TargetWriter::~TargetWriter() { Close(); }
 
 void TargetWriter::Attach(int fd, bool unbuffered) {
   Close();
   fd_ = fd;
-  len_ = 0;
   error_ = 0;
-  cap_ = unbuffered ? 1 : kBlock;
+  unbuffered_ = unbuffered;
+  q_ = buf_.get();
+  qend_ = unbuffered ? buf_.get() : buf_.get() + kBlock;
+}
+
+void TargetWriter::PutSlow(uint8_t b) {
+  if (unbuffered_) {
+    *q_++ = static_cast<char8_t>(b);
+    Flush();
+    return;
+  }
+  Flush();
+  *q_++ = static_cast<char8_t>(b);
 }
 
 void TargetWriter::Write(std::string_view bytes) {
@@ -58,9 +90,9 @@ void TargetWriter::Write(std::string_view bytes) {
 }
 
 void TargetWriter::Flush() {
-  const uint8_t* p = buf_.get();
-  std::size_t left = len_;
-  len_ = 0;
+  const char8_t* p = buf_.get();
+  std::size_t left = static_cast<std::size_t>(q_ - p);
+  q_ = buf_.get();
   if (fd_ < 0 || error_ != 0) return;
   while (left > 0) {
     ssize_t n = write(fd_, p, left);

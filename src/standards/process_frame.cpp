@@ -1,14 +1,20 @@
 #include "standards/process_frame.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 
@@ -73,7 +79,6 @@ void CloseProgress(ProgressWindow& w) {
 
 void ProcessRun::Reset(int64_t source_size) {
   size = source_size < 0 ? 0 : source_size;
-  taken = 0;
   current = 0;
   current_written = false;
   converted_lines = 0;
@@ -88,14 +93,33 @@ void ProcessRun::Reset(int64_t source_size) {
   stopped_ = false;
   write_stop_ = false;
   next_poll_ = size > 0 ? std::min(std::max<int64_t>(ProgressPollBytes, 1), size) : INT64_MAX;
+  source.Pause();  // the first More sets the pause at the first check
 }
 
-void ProcessRun::Poll(bool esc) {
+void ProcessRun::Interrupt() {
+  interrupted = true;
+  stopped_ = true;
+  source.Pause();
+}
+
+bool ProcessRun::MoreSlow() {
+  if (stopped_) return false;
+  if (source.Position() >= next_poll_) {
+    Poll();
+    if (stopped_) return false;
+  }
+  if (!source.Available()) return false;
+  source.SetPause(next_poll_);
+  return true;
+}
+
+void ProcessRun::Poll() {
+  const int64_t taken = source.Position();
   if (target.failed()) {
     // Nothing more reaches the target; the failure is reported at the end.
     write_stop_ = true;
     stopped_ = true;
-  } else if (esc && check_esc && AskInterrupt()) {
+  } else if (check_esc && AskInterrupt()) {
     Interrupt();
   }
   if (has_progress) UpdateProgress(progress, taken);
@@ -124,18 +148,17 @@ void WriteLineEnd(ProcessRun& run) {
   if (from.size() == 2) {
     // At the end of the source there is nothing to read ahead: the byte
     // stays as it is and nothing is added after it.
-    if (!run.BytesLeft()) {
+    if (!run.source.Available()) {
       run.Put(run.current);
       return;
     }
-    if (!run.source.HasGivenBack()) ++run.taken;
     uint8_t next = run.source.Take();
     if (next == from[1]) {
       run.Write(run.line_end_to.view());
       ++run.converted_lines;
     } else {
       run.Put(run.current);
-      run.source.GiveBack(next);
+      run.source.GiveBack();
     }
   } else if (from.size() == 1) {
     run.Write(run.line_end_to.view());
@@ -220,6 +243,138 @@ void FlushHyphenBuffer(ProcessRun& run) {
   ClearHyphenation(run);
 }
 
+ByteMap ByteMap::Identity() {
+  ByteMap m;
+  for (int i = 0; i < 256; ++i) m.to[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
+  return m;
+}
+
+namespace {
+
+// Bytes taken in one step of the block path.
+constexpr std::size_t kBlockStep = 4096;
+
+// The bytes of 80 hex and above, and the bytes equal to `first` (when
+// converting), of 64 bytes: bit k for byte k.
+struct ChunkMasks {
+  uint64_t high;
+  uint64_t ends;
+};
+constexpr std::size_t kChunk = 64;
+
+#if defined(__SSE2__)
+inline ChunkMasks ScanChunk(const uint8_t* p, uint8_t first, bool convert) {
+  uint64_t high = 0, ends = 0;
+  const __m128i f = _mm_set1_epi8(static_cast<char>(first));
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << (16 * i);
+    if (convert)
+      ends |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, f)))) << (16 * i);
+  }
+  return {high, ends};
+}
+#else
+inline ChunkMasks ScanChunk(const uint8_t* p, uint8_t first, bool convert) {
+  uint64_t high = 0, ends = 0;
+  for (std::size_t k = 0; k < kChunk; ++k) {
+    high |= static_cast<uint64_t>(p[k] >> 7) << k;
+    if (convert) ends |= static_cast<uint64_t>(p[k] == first) << k;
+  }
+  return {high, ends};
+}
+#endif
+
+}  // namespace
+
+int64_t CopyThroughMap(ProcessRun& run, const ByteMap& map, bool convert_line_ends, int64_t until) {
+  const bool convert = convert_line_ends && run.line_ends_active;
+  const uint8_t first = convert ? run.line_end_from[0] : 0;
+  const bool two_byte_end = run.line_end_from.size() == 2;
+  const uint8_t second = two_byte_end ? run.line_end_from[1] : 0;
+  const std::string_view to = run.line_end_to.view();
+  // Text is mostly ASCII that the map leaves alone: runs of such bytes are
+  // copied as they are and only the bytes of 80 hex and above are mapped.
+  // That needs every line end to be an ASCII byte of the source as well.
+  bool plain_ascii = true;
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (b < 0x80 && !(convert && b == first))
+      plain_ascii &= map.to[b] == b && map.counted[b] == 0;
+    else if (b >= 0x80 && convert)
+      plain_ascii &= map.to[b] != first;
+  }
+
+  int64_t counted = 0;
+  while (run.More()) {
+    std::size_t max = kBlockStep;
+    if (until >= 0) {
+      const int64_t left = until - run.Taken();
+      if (left <= 0) break;
+      if (left < static_cast<int64_t>(max)) max = static_cast<std::size_t>(left);
+    }
+    std::span<const uint8_t> in = run.NextBlock(max);
+    const uint8_t* src = in.data();
+    const std::size_t n = in.size();
+    // A one-byte line end may become two bytes: o stays within 2 * j.
+    uint8_t* out = run.target.Room(2 * n);
+    std::size_t o = 0;
+
+    // One byte at j; returns the position of the next.
+    auto step = [&](std::size_t j) -> std::size_t {
+      const uint8_t s = src[j];
+      const uint8_t c = map.to[s];
+      counted += map.counted[s];
+      if (!convert || c != first) {
+        out[o++] = c;
+        return j + 1;
+      }
+      if (two_byte_end) {
+        if (j + 1 == n) {
+          // The byte after it is still in the stream: WriteLineEnd reads it.
+          run.target.Commit(o);
+          run.current = c;
+          WriteLineEnd(run);
+          out = run.target.Room(0);
+          o = 0;
+          return j + 1;
+        }
+        if (src[j + 1] != second) {
+          out[o++] = c;
+          return j + 1;
+        }
+        ++j;
+      }
+      for (char b : to) out[o++] = static_cast<uint8_t>(b);
+      ++run.converted_lines;
+      return j + 1;
+    };
+
+    std::size_t j = 0;
+    if (plain_ascii) {
+      while (j + kChunk <= n) {
+        const ChunkMasks m = ScanChunk(src + j, first, convert);
+        // The bytes before the first line end: copied whole (what lies
+        // past them is written over next), then the high ones mapped.
+        const std::size_t e = m.ends == 0 ? kChunk : static_cast<std::size_t>(std::countr_zero(m.ends));
+        std::memcpy(out + o, src + j, kChunk);
+        const uint64_t high = e == kChunk ? m.high : m.high & ((uint64_t{1} << e) - 1);
+        for (uint64_t h = high; h != 0; h &= h - 1) {
+          const std::size_t k = static_cast<std::size_t>(std::countr_zero(h));
+          const uint8_t s = src[j + k];
+          out[o + k] = map.to[s];
+          counted += map.counted[s];
+        }
+        j += e;
+        o += e;
+        if (e < kChunk) j = step(j);
+      }
+    }
+    while (j < n) j = step(j);
+    run.target.Commit(o);
+  }
+  return counted;
+}
+
 // ---------------------------------------------------------------------------
 // The run over the files
 
@@ -266,7 +421,7 @@ bool RunOneFile(const ProcessSpec& spec) {
   App.SourceSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
 
   auto run = std::make_unique<ProcessRun>();
-  run->source.Attach(in);
+  run->source.Attach(in, size);
   run->target.Attach(out, spec.unbuffered_target);
   run->Reset(size);
   run->check_esc = spec.check_esc;

@@ -11,18 +11,21 @@
 //     while (run.More()) {
 //       uint8_t c = run.Next();
 //       run.Put(c ^ key);
-//       run.Tick();
 //     }
 //   };
 //   RunProcess(spec);
 //
-// More, Next, Put and Tick are inline and cheap; Tick looks at the keyboard
-// and the bar only every ProgressPollBytes bytes and when the last byte of
-// the source has been taken.
+// More, Next and Put are inline and cheap (a compare and a pointer step
+// each); More looks at the keyboard and the bar only every
+// ProgressPollBytes bytes and after the last byte of the source. Loops that
+// need more speed take blocks with NextBlock and write them through
+// target.Room / target.Commit, or use CopyThroughMap for byte tables.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,10 +65,11 @@ struct ProcessRun {
   TargetWriter target;
   ProgressWindow progress;
   bool has_progress = false;
-  bool check_esc = true;  // Tick asks about Esc (never in batch runs)
+  // Whether More makes the Esc check (never in batch runs); a process may
+  // switch it off for a stretch, e.g. while it copies a file header.
+  bool check_esc = true;
 
-  int64_t size = 0;   // the bytes the run takes: the source's size at opening
-  int64_t taken = 0;  // the byte counter: each byte taken from the source once
+  int64_t size = 0;              // the bytes the run takes: the source's size at opening
   uint8_t current = 0;           // the byte just taken
   bool current_written = false;  // for callers that track it
   int32_t converted_lines = 0;
@@ -81,44 +85,42 @@ struct ProcessRun {
   uint8_t hyphen_position = 0;
   bool hyphen_pending = false;
 
-  // True while a byte is left to take and the run goes on. A byte given back
-  // by WriteLineEnd is always left, even when the counter reached the size.
-  bool More() {
-    return !stopped_ && (source.HasGivenBack() || (taken < size && source.Available()));
-  }
-  // Takes the next byte as the current one; a byte given back is not counted again.
+  // True while a byte is left to take and the run goes on. Every
+  // ProgressPollBytes bytes, and once more after the last byte, it makes the
+  // Esc check and lengthens the bar before it answers. A byte given back by
+  // WriteLineEnd is always left.
+  bool More() { return source.FastAvailable() || MoreSlow(); }
+  // Takes the next byte as the current one (only after More said true).
   uint8_t Next() {
-    if (!source.HasGivenBack()) ++taken;
-    current = source.Take();
+    current = source.FastTake();
     return current;
   }
-  // True when a byte after the current one exists (ignores interruption).
-  bool BytesLeft() { return source.HasGivenBack() || (taken < size && source.Available()); }
+  // The block path: up to max bytes taken at once (only after More said
+  // true); never more than up to the next Esc check. `current` is the last.
+  std::span<const uint8_t> NextBlock(std::size_t max) {
+    std::span<const uint8_t> b = source.FastTakeBlock(max);
+    current = b.back();
+    return b;
+  }
+  // The byte counter: bytes taken from the source, each once.
+  int64_t Taken() const { return source.Position(); }
   void Put(uint8_t b) { target.Put(b); }
   void Write(std::string_view bytes) { target.Write(bytes); }
-  // The Esc check and the progress bar, every ProgressPollBytes bytes.
-  void Tick() {
-    if (taken >= next_poll_) Poll();
-  }
-  // The same without the Esc check.
-  void TickQuiet() {
-    if (taken >= next_poll_) Poll(false);
-  }
   // Ends the run after the current byte.
-  void Interrupt() {
-    interrupted = true;
-    stopped_ = true;
-  }
+  void Interrupt();
   // True when the run ended early because the target could not be written.
   bool stopped_by_write_error() const { return write_stop_; }
 
   // Clears the counters and the hyphenation state and takes the line-end
-  // sequences from App (a run over an already open source and target, e.g.
-  // the spell checker, calls it itself; RunProcess does it for each file).
+  // sequences from App. RunProcess does it for each file after attaching
+  // the source with the same size; a run outside RunProcess attaches
+  // source (with its size as the limit) and target and calls it itself.
   void Reset(int64_t source_size);
-  void Poll(bool esc = true);
 
  private:
+  bool MoreSlow();
+  void Poll();
+
   int64_t next_poll_ = 0;
   bool stopped_ = false;
   bool write_stop_ = false;
@@ -151,6 +153,22 @@ void WriteHyphenatedWord(ProcessRun& run, std::string_view word);
 // Writes whatever is held (with its line end converted) and empties the buffer.
 void FlushHyphenBuffer(ProcessRun& run);
 
+// The plain byte path at block speed, for processes that write each byte
+// through a table (the conversion without the dictionary).
+struct ByteMap {
+  std::array<uint8_t, 256> to{};       // the byte written for each source byte
+  std::array<uint8_t, 256> counted{};  // 1 for source bytes that are counted
+  // The identity map, nothing counted.
+  static ByteMap Identity();
+};
+// While More() and until `until` bytes are taken (-1: to the end): writes
+// map.to[c] for every byte c; with convert_line_ends and line-end conversion
+// active, a mapped byte equal to the first byte of line_end_from is written
+// as WriteLineEnd writes it (the byte after it is compared as read). Returns
+// how many bytes taken had map.counted set; the bytes consumed as the second
+// byte of a line end are not mapped and not counted.
+int64_t CopyThroughMap(ProcessRun& run, const ByteMap& map, bool convert_line_ends, int64_t until = -1);
+
 // ---------------------------------------------------------------------------
 // The run over one file or the file list
 
@@ -173,7 +191,7 @@ struct ProcessSpec {
 // finish said stop; otherwise App.SourceFile alone): opens the source and the
 // target, shows the progress window, calls work, closes all, calls finish,
 // then reports a read or write failure. A target that is the source itself
-// is refused and the file skipped. Returns the number of files run.
+// is refused and the file skipped. Returns the number of files taken in turn.
 int RunProcess(const ProcessSpec& spec);
 
 // ---------------------------------------------------------------------------

@@ -91,18 +91,22 @@ class ProcessFrameTest : public HeadlessTest {
 
   // A copying process with line-end conversion, as the plain conversion
   // writes bytes; `seen` receives the run's state at its end.
-  ProcessSpec CopySpec() {
+  // With `blocks` the same through CopyThroughMap and the identity map.
+  ProcessSpec CopySpec(bool blocks = false) {
     ProcessSpec spec;
     spec.title = " Kopia ";
-    spec.work = [this](ProcessRun& run) {
+    spec.work = [this, blocks](ProcessRun& run) {
       ++works_;
-      while (run.More()) {
-        uint8_t c = run.Next();
-        if (run.line_ends_active && c == run.line_end_from[0]) WriteLineEnd(run);
-        else run.Put(c);
-        run.Tick();
+      if (blocks) {
+        CopyThroughMap(run, ByteMap::Identity(), true);
+      } else {
+        while (run.More()) {
+          uint8_t c = run.Next();
+          if (run.line_ends_active && c == run.line_end_from[0]) WriteLineEnd(run);
+          else run.Put(c);
+        }
       }
-      taken_ = run.taken;
+      taken_ = run.Taken();
       converted_ = run.converted_lines;
     };
     return spec;
@@ -134,13 +138,23 @@ TEST_F(ProcessFrameTest, LineEndsAndByteCounting) {
       {7, "a\r\n", "a\n\n", 1},
       {1, "a\r\n\0b"s, "a\r\n\0b"s, 0},  // "Bez zmian": even a 00 byte is copied
   };
-  for (const auto& c : kCases) {
-    SetLineEnd(c.mode);
-    WriteFile(P("src.txt"), c.in);
-    RunProcess(CopySpec());
-    EXPECT_EQ(ReadFile(P("dst.txt")), c.out) << "mode " << c.mode << " input size " << c.in.size();
-    EXPECT_EQ(taken_, static_cast<int64_t>(c.in.size())) << "mode " << c.mode;
-    EXPECT_EQ(converted_, c.converted) << "mode " << c.mode;
+  // Byte by byte, and in blocks that end at every position (a block ends at
+  // each Esc check).
+  for (int64_t step : {4096, 1, 2, 3}) {
+    ProgressPollBytes = step;
+    for (bool blocks : {false, true}) {
+      for (const auto& c : kCases) {
+        SetLineEnd(c.mode);
+        WriteFile(P("src.txt"), c.in);
+        RunProcess(CopySpec(blocks));
+        const std::string where = "mode " + std::to_string(c.mode) + " input size " +
+                                  std::to_string(c.in.size()) + " step " + std::to_string(step) +
+                                  (blocks ? " blocks" : "");
+        EXPECT_EQ(ReadFile(P("dst.txt")), c.out) << where;
+        EXPECT_EQ(taken_, static_cast<int64_t>(c.in.size())) << where;
+        EXPECT_EQ(converted_, c.converted) << where;
+      }
+    }
   }
   EXPECT_TRUE(t.ScriptDone());
   EXPECT_EQ(Windows.count, 0);
@@ -157,11 +171,43 @@ TEST_F(ProcessFrameTest, LongFileKeepsEveryByte) {
   in += "\r";
   out += "\r";
   WriteFile(P("src.txt"), in);
-  App.SourceSize = 3;  // a size taken before the file grew
-  RunProcess(CopySpec());
-  EXPECT_EQ(ReadFile(P("dst.txt")), out);
-  EXPECT_EQ(converted_, 70000);
-  EXPECT_EQ(App.SourceSize, static_cast<int32_t>(in.size()));
+  for (bool blocks : {false, true}) {
+    App.SourceSize = 3;  // a size taken before the file grew
+    RunProcess(CopySpec(blocks));
+    EXPECT_EQ(ReadFile(P("dst.txt")), out);
+    EXPECT_EQ(converted_, 70000);
+    EXPECT_EQ(App.SourceSize, static_cast<int32_t>(in.size()));
+  }
+}
+
+TEST_F(ProcessFrameTest, CopyThroughMapMapsCountsAndStops) {
+  ByteMap map = ByteMap::Identity();
+  map.to['a'] = 'A';
+  map.counted['a'] = 1;
+  map.to['\n'] = '\r';  // the mapped byte is what meets the line end
+  map.counted['b'] = 1;
+  std::string in;
+  for (int i = 0; i < 3000; ++i) in += "ab\n";
+  WriteFile(P("src.txt"), in);
+  SetLineEnd(5);  // CR -> CRLF
+  int64_t head = -1, rest = -1;
+  ProcessSpec spec;
+  spec.work = [&](ProcessRun& run) {
+    // The first 4 bytes unchanged and without line ends, as a header is copied.
+    head = CopyThroughMap(run, ByteMap::Identity(), false, 4);
+    EXPECT_EQ(run.Taken(), 4);
+    rest = CopyThroughMap(run, map, true);
+  };
+  RunProcess(spec);
+  std::string expected = "ab\na";
+  for (std::size_t i = 4; i < in.size(); ++i) {
+    if (in[i] == 'a') expected += 'A';
+    else if (in[i] == '\n') expected += "\r\n";
+    else expected += in[i];
+  }
+  EXPECT_EQ(ReadFile(P("dst.txt")), expected);
+  EXPECT_EQ(head, 0);
+  EXPECT_EQ(rest, 2 * 3000 - 3);  // "ab\na" went unmapped and uncounted
 }
 
 TEST_F(ProcessFrameTest, EscAnsweredNoGoesOnAndYesKeepsWhatWasWritten) {
@@ -401,6 +447,67 @@ TEST_F(ProcessFrameTest, OpenReadAndWriteFailuresAreReported) {
   EXPECT_FALSE(Exists(P("dst.txt")));
 }
 
+// The block path against the byte path on text that is mostly ASCII with
+// Polish letters and line ends of every kind, blocks ending anywhere.
+TEST_F(ProcessFrameTest, CopyThroughMapMatchesTheBytePath) {
+  LoadBuiltinStandard(1, SourceSlot());
+  LoadBuiltinStandard(2, TargetSlot());
+  ByteMap map = ByteMap::Identity();
+  for (int k = 0; k < 18; ++k) {
+    map.to[SourceSlot().letters[k]] = TargetSlot().letters[k];
+    map.counted[SourceSlot().letters[k]] = 1;
+  }
+  // Short lines, then long ones; per mille: CR, LF, Polish letters, other high bytes.
+  std::string text;
+  uint32_t seed = 12345;
+  for (int part = 0; part < 2; ++part) {
+    const uint32_t ends = part == 0 ? 30 : 2;
+    for (int i = 0; i < 40000; ++i) {
+      seed = seed * 1103515245 + 12345;
+      const uint32_t r = (seed >> 16) % 1000;
+      if (r < ends) text += '\r';
+      else if (r < 2 * ends) text += '\n';
+      else if (r < 2 * ends + 60) text += static_cast<char>(SourceSlot().letters[(seed >> 8) % 18]);
+      else if (r < 2 * ends + 70) text += static_cast<char>(0x80 + (seed >> 9) % 128);
+      else text += static_cast<char>('a' + (seed >> 10) % 26);
+    }
+  }
+  WriteFile(P("src.txt"), text);
+  for (int mode = 1; mode <= 7; ++mode) {
+    SetLineEnd(mode);
+    for (int64_t step : {4096, 7, 64, 65, 127}) {
+      ProgressPollBytes = step;
+      std::string outputs[2];
+      int64_t counts[2] = {-1, -1};
+      int32_t lines[2] = {-1, -1};
+      for (int blocks = 0; blocks < 2; ++blocks) {
+        ProcessSpec spec;
+        spec.work = [&](ProcessRun& run) {
+          if (blocks) {
+            counts[1] = CopyThroughMap(run, map, true);
+          } else {
+            counts[0] = 0;
+            while (run.More()) {
+              uint8_t s = run.Next();
+              counts[0] += map.counted[s];
+              run.current = map.to[s];
+              if (run.line_ends_active && run.current == run.line_end_from[0]) WriteLineEnd(run);
+              else run.Put(run.current);
+            }
+          }
+          lines[blocks] = run.converted_lines;
+        };
+        RunProcess(spec);
+        outputs[blocks] = ReadFile(P("dst.txt"));
+      }
+      EXPECT_EQ(outputs[1], outputs[0]) << "mode " << mode << " step " << step;
+      EXPECT_EQ(counts[1], counts[0]) << "mode " << mode << " step " << step;
+      EXPECT_EQ(lines[1], lines[0]) << "mode " << mode << " step " << step;
+      EXPECT_GT(counts[0], 2000);
+    }
+  }
+}
+
 // A caller as the conversion's dictionary path: letters make a word, any
 // other byte ends it unless CollectHyphenation holds it; the word is written
 // with what was held, then the byte (a line end through WriteLineEnd).
@@ -424,7 +531,6 @@ struct WordRun {
         if (run.line_ends_active && c == run.line_end_from[0]) WriteLineEnd(run);
         else run.Put(c);
       }
-      run.Tick();
     }
     flush_word();
     return {};
