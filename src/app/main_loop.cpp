@@ -17,6 +17,7 @@
 #include "app/main_menu.h"
 #include "app/main_screen.h"
 #include "app/shortcuts.h"
+#include "processes/encryption.h"
 #include "app/startup.h"
 #include "standards/standard_dialogs.h"
 #include "standards/standard_table.h"
@@ -150,6 +151,8 @@ void DispatchCommand() {
         // Browsing a text is of no use without a screen.
         std::fputs("tekslaw: przeglądanie tekstu wymaga terminala\n", stderr);
         NeedsTerminal = true;
+      } else if (i == 7) {
+        EncryptText();
       }
       break;
     case 4:
