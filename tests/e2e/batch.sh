@@ -37,6 +37,19 @@ check "interactive after the process" 2 "tekslaw: tryb interaktywny (opcja PN) w
 check "browsing needs a terminal" 2 "tekslaw: przeglądanie tekstu wymaga terminala" tekst.txt /Q
 check "name with blanks and Polish letters" 0 "" "$(cp tekst.txt 'mój plik.txt'; echo 'mój plik.txt')" -ZK4
 
+# Encryption: a second run with the same password gives the source back.
+head -c 70000 /dev/urandom > losowe.bin
+check "encrypt" 0 "" losowe.bin szyfr.bin /X "-HSTajne hasło"
+check "decrypt" 0 "" szyfr.bin odszyfr.bin /x "-HSTajne hasło"
+cmp -s losowe.bin odszyfr.bin || { echo "FAIL encryption round trip"; failures=$((failures + 1)); }
+cmp -s losowe.bin szyfr.bin && { echo "FAIL encryption changed nothing"; failures=$((failures + 1)); }
+check "no password" 1 "Komunikat: Brak hasła !" losowe.bin x.bin /X
+cp losowe.bin kopia.bin
+ln -s kopia.bin dowiazanie.bin
+check "target is the source through a link" 1 "Komunikat: Plik docelowy jest plikiem źródłowym !" kopia.bin "$work/dowiazanie.bin" /X -HSab
+cmp -s losowe.bin kopia.bin || { echo "FAIL the refused target was touched"; failures=$((failures + 1)); }
+check "full disk" 1 "Informacja: Błąd nr : 101 Błąd podczas zapisywania na dysku !" losowe.bin /dev/full /X -HSab
+
 # Piped standard input alone is enough to make it a batch run.
 echo | "$bin" tekst.txt >/dev/null 2>&1 || { echo "FAIL piped stdin"; failures=$((failures + 1)); }
 
