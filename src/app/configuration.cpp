@@ -292,27 +292,6 @@ uint8_t RunBoxes() {
   return end;
 }
 
-// The buttons; returns Tab, Enter (accept) or Esc.
-uint8_t RunButtons() {
-  WaitMouseRelease();
-  for (;;) {
-    if (KeyPressed()) {
-      uint8_t k = ReadKey();
-      if (k == 0) ReadKey();
-      else if (k == 9 || k == 13 || k == 27) return k;
-      continue;
-    }
-    if (MouseButtonDown(2)) {
-      // Released first, or the field it returns to would take it as Tab.
-      WaitMouseRelease();
-      return 9;
-    }
-    if (ClickedIn(D.x + 3, D.y + 15, D.x + 15, D.y + 15, 1, true, true)) return 13;
-    if (ClickedIn(D.x + 18, D.y + 15, D.x + 29, D.y + 15, 1, true, true)) return 27;
-    WaitForInput();
-  }
-}
-
 // The field cycle; true when the dialog is accepted.
 bool RunDialog() {
   int field = 0;
@@ -341,7 +320,7 @@ bool RunDialog() {
     }
     if (key == 27) return false;
     if (key == 9) {
-      key = RunButtons();
+      key = WaitDialogButtons(D.y + 15, D.x + 3, D.x + 15, D.x + 18, D.x + 29);
       if (key == 13) return true;
       if (key == 27) return false;
       field = 0;
@@ -442,14 +421,7 @@ void ConfigDialog(int x, int y) {
            Settings.SkipUnidentifiedWords};
 
   Beep(Settings.SoundOn + 3);
-  // When the window stack is full the dialog still runs, and the screen it
-  // covered is put back from a copy instead of closing another window.
-  const int handle = OpenWindow(x, y, x + 68, y + 17, 15, 3, 3, 2, 1, 1, Mz(" Konfiguracje "), "");
-  std::unique_ptr<std::array<term::Cell, term::kCells>> backup;
-  if (handle == 0) {
-    backup = std::make_unique<std::array<term::Cell, term::kCells>>();
-    std::copy(std::begin(ScreenCells), std::end(ScreenCells), backup->begin());
-  }
+  GuardedWindow window(x, y, x + 68, y + 17, 15, 3, 3, 2, 1, 1, Mz(" Konfiguracje "), "");
   DrawDialog();
 
   if (RunDialog()) {
@@ -467,9 +439,6 @@ void ConfigDialog(int x, int y) {
     FullFieldBeep = D.box[3] != 0;
   }
 
-  if (handle != 0) CloseWindow();
-  else std::copy(backup->begin(), backup->end(), std::begin(ScreenCells));
-  HideCursor();
 }
 
 void LoadConfigurationAs() {

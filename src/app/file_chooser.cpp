@@ -32,30 +32,6 @@ constexpr uint8_t kEsc = 27;
 constexpr std::size_t kFileListRecord = 256;
 constexpr const char* kFileListName = "filelist.$$$";
 
-// A dialog's window. When the stack refuses it, the dialog still runs and
-// the cells it drew over are put back from a copy, so no other window closes.
-class GuardedWindow {
- public:
-  GuardedWindow(int x1, int y1, int x2, int y2, int bg, int style, std::string_view title,
-                std::string_view bottom) {
-    copy_ = std::make_unique<std::array<term::Cell, term::kCells>>();
-    std::copy(std::begin(ScreenCells), std::end(ScreenCells), copy_->begin());
-    handle_ = OpenWindow(x1, y1, x2, y2, 15, bg, bg, style, 0, 1, title, bottom);
-    if (handle_ != 0) copy_.reset();
-  }
-  ~GuardedWindow() {
-    if (handle_ != 0) CloseWindow();
-    else std::copy(copy_->begin(), copy_->end(), std::begin(ScreenCells));
-    HideCursor();
-  }
-  GuardedWindow(const GuardedWindow&) = delete;
-  GuardedWindow& operator=(const GuardedWindow&) = delete;
-
- private:
-  int handle_ = 0;
-  std::unique_ptr<std::array<term::Cell, term::kCells>> copy_;
-};
-
 std::string AsciiLower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -114,7 +90,7 @@ int PickPlace(int cx, int cy, int fg, int bg, int bar_colour,
   int y1 = std::clamp(cy - 3, 1, 19);
   int y2 = y1 + 5;
 
-  GuardedWindow window(x1, y1, x1 + width - 1, y2, 3, 1, Mz(" Wybierz napęd "), "");
+  GuardedWindow window(x1, y1, x1 + width - 1, y2, 15, 3, 3, 1, 0, 1, Mz(" Wybierz napęd "), "");
   DrawButton(x1 + 1, y2 - 1, 15, 1, 0, 3, 3, 14, 0, 0, Mz(" Akceptuj (*◄┘*)  "));
   DrawButton(x1 + 16, y2 - 1, 15, 4, 0, 3, 3, 14, 0, 0, Mz(" Anuluj (*Esc*)  "));
   auto column = [&](int k) { return x1 + shift + 2 * k + 1; };  // k from 0
@@ -556,7 +532,7 @@ String255 FileChooser::Run(std::string_view title, std::string_view start_folder
                            std::string_view list_folder) {
   std::string bottom = Utf8ToMazovia("◄┘ Esc ↕ PgUp PgDn Home End TAB");
   if (multiple_) bottom += " Ins";
-  GuardedWindow window(x_, y_, x_ + w_, y_ + h_, 7, 2, title, bottom);
+  GuardedWindow window(x_, y_, x_ + w_, y_ + h_, 15, 7, 7, 2, 0, 1, title, bottom);
   DrawLayout();
 
   const std::string here = CurrentFolder();

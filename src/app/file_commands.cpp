@@ -186,28 +186,6 @@ void RenameFileCommand() {
 
 namespace {
 
-// Reads keys until Tab, Enter or Esc; the right button is Tab, the buttons
-// are clicked with the left one.
-uint8_t RenameButtons(int x, int y) {
-  WaitMouseRelease();
-  while (true) {
-    if (KeyPressed()) {
-      uint8_t k = ReadKey();
-      if (k == 0) ReadKey();
-      else if (k == 9 || k == 13 || k == 27) return k;
-    } else if (MouseButtonDown(2)) {
-      WaitMouseRelease();
-      return 9;
-    } else if (MouseButtonDown(1)) {
-      if (ClickedIn(x + 1, y + 3, x + 13, y + 3, 1, true, true)) return 13;
-      if (ClickedIn(x + 16, y + 3, x + 27, y + 3, 1, true, true)) return 27;
-      WaitMouseRelease();
-    } else {
-      WaitForInput();
-    }
-  }
-}
-
 }  // namespace
 
 void RenameFileDialog(int x, int y, int w, int h, std::string_view name) {
@@ -245,7 +223,7 @@ void RenameFileDialog(int x, int y, int w, int h, std::string_view name) {
     }
     if (key != 27) {
       HideCursor();
-      key = RenameButtons(x, y);
+      key = WaitDialogButtons(y + 3, x + 1, x + 13, x + 16, x + 27);
     }
   } while (!(key == 27 || (key == 13 && !new_name.empty() && !has_blank(new_name) && !has_blank(new_ext))));
   HideCursor();

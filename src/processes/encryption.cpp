@@ -33,25 +33,6 @@ uint8_t ClickedButton(int x, int y) {
   return 0;
 }
 
-// Waits outside the field for Tab, Enter or Esc; the right button is Tab.
-uint8_t DialogKey(int x, int y) {
-  for (;;) {
-    if (KeyPressed()) {
-      uint8_t key = ReadKey();
-      if (key == 0) ReadKey();
-      else if (key == kTab || key == kEnter || key == kEsc) return key;
-    } else if (MouseButtonDown(2)) {
-      WaitMouseRelease();
-      return kTab;
-    } else if (MouseButtonDown(1)) {
-      uint8_t key = ClickedButton(x, y);
-      if (key != 0) return key;
-    } else {
-      WaitForInput();
-    }
-  }
-}
-
 // The hidden field, entered from `initial`; Enter on an empty field goes on
 // editing. Returns Enter, Esc, or 0 when the field was left with Tab or a
 // click beside the buttons.
@@ -119,7 +100,7 @@ String255 EnterPassword(std::string_view current, int x, int y) {
       if (!result.empty()) break;
       DrawPasswordButtons(x, y);
     }
-    key = DialogKey(x, y);
+    key = WaitDialogButtons(y + 4, x + 3, x + 15, x + 18, x + 29);
   }
   HideCursor();
   if (handle != 0) CloseWindow();

@@ -504,47 +504,40 @@ bool ShowProcessInfo(int left, int top, int height, bool interrupted,
   }
   const int L = left, T = top, H = height;
   Beep(Settings.SoundOn == 0 ? 3 : 8);
-  int handle = OpenWindow(L, T, L + 60, T + H, 15, 7, 7, 2, 0, 1, Mz(" Informacje "), "");
-  // A refused window is drawn all the same and the screen put back afterwards.
-  std::unique_ptr<std::array<term::Cell, term::kCells>> backup;
-  if (handle == 0) {
-    backup = std::make_unique<std::array<term::Cell, term::kCells>>();
-    std::copy(std::begin(ScreenCells), std::end(ScreenCells), backup->begin());
-    FillArea(L, T, L + 60, T + H, 15, 7, ' ');
-  }
-  const bool list = App.FileListMode;
-  DrawButton(L + 2, T + H - 1, 15, 1, 0, 7, 7, 14, 0, 0, Mz(" Dobrze (*◄┘*)  "));
-  if (list) DrawButton(L + 15, T + H - 1, 15, 4, 0, 7, 7, 14, 0, 0, Mz(" Przerwij konwersję (*ESC*)  "));
-  if (interrupted) WriteAt(L + 38, T + H, 15 + 128, 7, Mz(" Operacja przerwana "));
-  HideCursor();
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    WriteAt(L + 2, T + 1 + static_cast<int>(i), 0, 7, lines[i]);
-
   bool go_on = true;
-  for (;;) {
-    if (KeyPressed()) {
-      uint8_t key = ReadKey();
-      if (key == 0) {
-        ReadKey();
-      } else if (key == 13 || key == 27) {
-        go_on = key == 13;
-        break;
+  {
+    GuardedWindow window(L, T, L + 60, T + H, 15, 7, 7, 2, 0, 1, Mz(" Informacje "), "");
+    const bool list = App.FileListMode;
+    DrawButton(L + 2, T + H - 1, 15, 1, 0, 7, 7, 14, 0, 0, Mz(" Dobrze (*◄┘*)  "));
+    if (list) DrawButton(L + 15, T + H - 1, 15, 4, 0, 7, 7, 14, 0, 0, Mz(" Przerwij konwersję (*ESC*)  "));
+    if (interrupted) WriteAt(L + 38, T + H, 15 + 128, 7, Mz(" Operacja przerwana "));
+    HideCursor();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      WriteAt(L + 2, T + 1 + static_cast<int>(i), 0, 7, lines[i]);
+
+    for (;;) {
+      if (KeyPressed()) {
+        uint8_t key = ReadKey();
+        if (key == 0) {
+          ReadKey();
+        } else if (key == 13 || key == 27) {
+          go_on = key == 13;
+          break;
+        }
+      } else if (MouseButtonDown(1)) {
+        if (ClickedIn(L + 2, T + H - 2, L + 12, T + H - 2, 1, true, true)) {
+          go_on = true;
+          break;
+        }
+        if (list && ClickedIn(L + 15, T + H - 2, L + 38, T + H - 2, 1, true, true)) {
+          go_on = false;
+          break;
+        }
+        WaitMouseRelease();
+      } else {
+        WaitForInput();
       }
-    } else if (MouseButtonDown(1)) {
-      if (ClickedIn(L + 2, T + H - 2, L + 12, T + H - 2, 1, true, true)) {
-        go_on = true;
-        break;
-      }
-      if (list && ClickedIn(L + 15, T + H - 2, L + 38, T + H - 2, 1, true, true)) {
-        go_on = false;
-        break;
-      }
-      WaitMouseRelease();
-    } else {
-      WaitForInput();
     }
   }
-  if (handle != 0) CloseWindow();
-  else std::copy(backup->begin(), backup->end(), std::begin(ScreenCells));
   return go_on;
 }

@@ -29,31 +29,6 @@ constexpr uint8_t kScanDown = 0x50;
 constexpr uint8_t kScanIns = 0x52;
 constexpr uint8_t kScanDel = 0x53;
 
-// A dialog's window. When the stack refuses it, the dialog is still drawn and
-// run, and the screen it covered is put back from a copy at the end, so no
-// other window is closed and nothing is left behind.
-class DialogFrame {
- public:
-  DialogFrame(int x1, int y1, int x2, int y2, int bg, int frame_bg, int inset,
-              std::string_view title, std::string_view bottom) {
-    handle_ = OpenWindow(x1, y1, x2, y2, 15, bg, frame_bg, 2, inset, 1, title, bottom);
-    if (handle_ == 0) {
-      backup_ = std::make_unique<std::array<term::Cell, term::kCells>>();
-      std::copy(std::begin(ScreenCells), std::end(ScreenCells), backup_->begin());
-    }
-  }
-  ~DialogFrame() {
-    if (handle_ != 0) CloseWindow();
-    else std::copy(backup_->begin(), backup_->end(), std::begin(ScreenCells));
-  }
-  DialogFrame(const DialogFrame&) = delete;
-  DialogFrame& operator=(const DialogFrame&) = delete;
-
- private:
-  int handle_ = 0;
-  std::unique_ptr<std::array<term::Cell, term::kCells>> backup_;
-};
-
 // A list of lines (UTF-8), each with its hot key; "-" is a separator, whose
 // hot key is a blank.
 struct ChoiceList {
@@ -109,7 +84,7 @@ uint8_t RunChoiceList(const ChoiceList& list, std::string_view title, std::strin
   int width = 21;
   for (const char* line : list.lines) width = std::max(width, static_cast<int>(Mz(line).size()));
   const int wc = App.WindowColour;
-  DialogFrame window(left, top, left + width + 3, top + count + 1, wc, wc, 0, title, bottom);
+  GuardedWindow window(left, top, left + width + 3, top + count + 1, 15, wc, wc, 2, 0, 1, title, bottom);
   for (int i = 1; i <= count; ++i) {
     if (IsSeparator(list, i)) DrawSeparator(left, top + i, width, 15, wc, 2, 0);
     else WriteAt(left + 2, top + i, 15, wc, Mz(list.lines[static_cast<std::size_t>(i - 1)]));
@@ -195,27 +170,6 @@ uint8_t ValueOfText(std::string_view text) {
     value = value * 10 + (c - '0');
   }
   return static_cast<uint8_t>(negative ? -value : value);
-}
-
-// The editor's buttons: Tab (the right button too), Enter or Esc.
-uint8_t EditorButtons(int ex, int ey) {
-  WaitMouseRelease();
-  for (;;) {
-    if (KeyPressed()) {
-      uint8_t key = ReadKey();
-      if (key == 0) ReadKey();
-      else if (key == kTab || key == kEnter || key == kEsc) return key;
-    } else if (MouseButtonDown(2)) {
-      WaitMouseRelease();
-      return kTab;
-    } else if (MouseButtonDown(1)) {
-      if (ClickedIn(ex + 2, ey + 6, ex + 14, ey + 6, 1, true, true)) return kEnter;
-      if (ClickedIn(ex + 17, ey + 6, ex + 28, ey + 6, 1, true, true)) return kEsc;
-      WaitMouseRelease();
-    } else {
-      WaitForInput();
-    }
-  }
 }
 
 // What the user standard chooser is asked to do.
@@ -343,7 +297,7 @@ bool ChooseUserStandard(StandardSlot& slot, int x, int y, int ex, int ey) {
                Mz("przez użytkownika !"), "");
 
   const int wc = App.WindowColour;
-  DialogFrame window(x, y, x + 38, y + 15, 7, 7, 1, Mz(" Standard użytkownika "),
+  GuardedWindow window(x, y, x + 38, y + 15, 15, 7, 7, 2, 1, 1, Mz(" Standard użytkownika "),
                      Mz("◄┘ Esc BS Ins Del ↕ TAB"));
   auto count = [&] { return static_cast<int>(records.size()); };
   auto draw = [&] {
@@ -449,7 +403,7 @@ int EditUserStandard(UserStandardRecord& buffer, int ex, int ey) {
   const int wc = App.WindowColour;
   const int hc = App.HighlightColour;
   UserStandardRecord edited = buffer;
-  DialogFrame window(ex, ey, ex + 42, ey + 8, 3, 3, 1, Mz(" Edycja standardu "), "");
+  GuardedWindow window(ex, ey, ex + 42, ey + 8, 15, 3, 3, 2, 1, 1, Mz(" Edycja standardu "), "");
   WriteAt(ex + 37, ey + 8, 15, 3, "Tab");
   DrawButton(ex + 2, ey + 7, 15, 1, 0, 3, 3, 14, 0, 0, Mz(" Akceptuj (*◄┘*)  "));
   DrawButton(ex + 17, ey + 7, 15, 4, 0, 3, 3, 14, 0, 0, Mz(" Anuluj (*Esc*)  "));
@@ -485,7 +439,7 @@ int EditUserStandard(UserStandardRecord& buffer, int ex, int ey) {
     }
     if (key != kEsc) {
       HideCursor();
-      key = EditorButtons(ex, ey);
+      key = WaitDialogButtons(ey + 6, ex + 2, ex + 14, ex + 17, ex + 28);
     }
   } while (key != kEnter && key != kEsc);
   HideCursor();

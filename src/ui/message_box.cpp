@@ -28,31 +28,6 @@ namespace {
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 
-// The dialogs' window. When the stack refuses it, the dialog is still drawn
-// and run, and the screen it covered is put back from a copy at the end, so
-// no other window is closed and nothing is left behind.
-class DialogWindow {
- public:
-  DialogWindow(int x1, int y1, int x2, int y2, int fg, int bg, std::string_view title) {
-    handle_ = OpenWindow(x1, y1, x2, y2, fg, bg, bg, 2, 1, 1, title, "");
-    if (handle_ == 0) {
-      backup_ = std::make_unique<std::array<term::Cell, term::kCells>>();
-      std::copy(std::begin(ScreenCells), std::end(ScreenCells), backup_->begin());
-    }
-  }
-  ~DialogWindow() {
-    if (handle_ != 0) CloseWindow();
-    else std::copy(backup_->begin(), backup_->end(), std::begin(ScreenCells));
-    HideCursor();
-  }
-  DialogWindow(const DialogWindow&) = delete;
-  DialogWindow& operator=(const DialogWindow&) = delete;
-
- private:
-  int handle_ = 0;
-  std::unique_ptr<std::array<term::Cell, term::kCells>> backup_;
-};
-
 void DrawDialogButton(int col, int row, int bg, std::string_view utf8_label) {
   DrawButton(col, row, 15, 1, 0, bg, bg, 14, 0, 0, Mz(utf8_label));
 }
@@ -141,7 +116,7 @@ void MessageBox(int col, int row, int fg, int bg, std::string_view title, std::s
   if (col == 0) col = 40 - w / 2;
   int right = col + w + 6;
 
-  DialogWindow window(col, row, right, row + h, fg, bg, title);
+  GuardedWindow window(col, row, right, row + h, fg, bg, bg, 2, 1, 1, title, "");
   int button_row = row + h - 1;
   DrawDialogButton(col + 2, button_row, bg, " Dobrze (*◄┘*)  ");
   int text_row = row + 2;
@@ -160,7 +135,7 @@ bool AskYesNo(int col, int row, int fg, int bg, std::string_view line1, std::str
   if (col == 0) col = 40 - w / 2;
   int right = col + w + 6;
 
-  DialogWindow window(col, row, right, row + h, fg, bg, title);
+  GuardedWindow window(col, row, right, row + h, fg, bg, bg, 2, 1, 1, title, "");
   int button_row = row + h - 1;
   DrawDialogButton(col + 2, button_row, bg, " TAK (*◄┘*)   ");
   DrawDialogButton(col + w - 7, button_row, bg, " NIE (*ESC*)  ");
@@ -257,4 +232,25 @@ int HorizontalScrollBar(int col, int row, int length, int prev_thumb, int32_t a,
   FillArea(col + 1, row, col + length - 1, row, 15, 0, 0xB1);
   WriteAt(col + 1 + t, row, 15, 0, "\xDB");
   return t;
+}
+
+uint8_t WaitDialogButtons(int row, int ok_x1, int ok_x2, int cancel_x1, int cancel_x2) {
+  WaitMouseRelease();
+  for (;;) {
+    if (KeyPressed()) {
+      uint8_t key = ReadKey();
+      if (key == 0) ReadKey();
+      else if (key == 9 || key == 13 || key == 27) return key;
+    } else if (MouseButtonDown(2)) {
+      // Let go first, or the field it returns to would take it as Tab again.
+      WaitMouseRelease();
+      return 9;
+    } else if (MouseButtonDown(1)) {
+      if (ClickedIn(ok_x1, row, ok_x2, row, 1, true, true)) return 13;
+      if (ClickedIn(cancel_x1, row, cancel_x2, row, 1, true, true)) return 27;
+      WaitMouseRelease();
+    } else {
+      WaitForInput();
+    }
+  }
 }

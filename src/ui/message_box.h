@@ -40,6 +40,11 @@ String255 IoErrorMessage(uint16_t code);
 // True when the button (1 left, 2 right, 3 middle) is held with the mouse
 // inside the 0-based rectangle. Then highlight paints the rectangle in the
 // press colours and wait_release waits until the buttons are let go.
+// Waits outside a dialog's fields for Tab, Enter or Esc: the right button is
+// Tab, a click on the accept button (0-based columns ok_x1..ok_x2 of the
+// 0-based row) Enter and on the cancel button Esc, both shown pressed while
+// held.
+uint8_t WaitDialogButtons(int row, int ok_x1, int ok_x2, int cancel_x1, int cancel_x2);
 bool ClickedIn(int x1, int y1, int x2, int y2, int button, bool wait_release, bool highlight);
 
 // Scroll bars: the thumb offset is round((a + b - 1) * (length - 2) / total),

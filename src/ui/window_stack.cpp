@@ -1,5 +1,7 @@
 #include "ui/window_stack.h"
 
+#include <algorithm>
+
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -166,4 +168,23 @@ void RaiseWindow(int handle) {
     for (int x = raised.x1; x <= raised.x2; ++x) RestackCell(w, x, y);
   MoveToTop(w);
   ShowMouse();
+}
+
+GuardedWindow::GuardedWindow(int x1, int y1, int x2, int y2, int fg, int bg, int frame_bg,
+                             int frame_style, int inset, int shadow, std::string_view title,
+                             std::string_view bottom) {
+  handle_ = OpenWindow(x1, y1, x2, y2, fg, bg, frame_bg, frame_style, inset, shadow, title, bottom);
+  if (handle_ != 0) return;
+  backup_ = std::make_unique<std::array<term::Cell, term::kCells>>();
+  std::copy(std::begin(ScreenCells), std::end(ScreenCells), backup_->begin());
+  FillArea(x1, y1, x2, y2, fg, bg, ' ');
+  DrawFrame(x1, y1, x2, y2, fg, frame_bg, frame_style, inset);
+  if (!title.empty()) WriteCentred(x1, x2, y1, fg, frame_bg, title);
+  if (!bottom.empty()) WriteCentred(x1, x2, y2, fg, frame_bg, bottom);
+}
+
+GuardedWindow::~GuardedWindow() {
+  if (handle_ != 0) CloseWindow();
+  else std::copy(backup_->begin(), backup_->end(), std::begin(ScreenCells));
+  HideCursor();
 }

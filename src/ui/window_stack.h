@@ -35,3 +35,20 @@ void CloseWindow();
 // windows would show had it never been opened. A handle that is not open, or
 // the top window's, changes nothing.
 void RaiseWindow(int handle);
+
+// A dialog's window, closed when it goes out of scope. When the stack refuses
+// it, the window is drawn all the same and the screen it covered is put back
+// from a copy at the end, so no other window is closed and nothing is left.
+class GuardedWindow {
+ public:
+  GuardedWindow(int x1, int y1, int x2, int y2, int fg, int bg, int frame_bg, int frame_style,
+                int inset, int shadow, std::string_view title, std::string_view bottom);
+  ~GuardedWindow();
+  GuardedWindow(const GuardedWindow&) = delete;
+  GuardedWindow& operator=(const GuardedWindow&) = delete;
+  int handle() const { return handle_; }
+
+ private:
+  int handle_ = 0;
+  std::unique_ptr<std::array<term::Cell, term::kCells>> backup_;
+};
