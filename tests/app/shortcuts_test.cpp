@@ -33,7 +33,7 @@ TEST_F(ShortcutTest, EveryShortcut) {
       {kCtrl, 'q', 6, 1}, {kCtrl, 'k', 7, 1}, {kCtrl, 'l', 7, 2}, {kCtrl, 'z', 7, 3},
       {kCtrl, 'o', 7, 4}, {kCtrl, 'x', 7, 5}, {kCtrl, 'a', 8, 1}, {kCtrl, 'd', 8, 2},
       {kCtrl, 'y', 8, 3}, {kCtrl, '\t', 8, 4},
-      {kPlain, 'z', 1, 1}, {kPlain, 'D', 1, 2}, {kPlain, 'f', 1, 3}, {kPlain, '\'', 1, 4},
+      {kPlain, 'z', 1, 1}, {kPlain, 'D', 1, 2}, {kPlain, 'f', 1, 3}, {kPlain, '\'', 1, 4}, {kPlain, 'l', 1, 4},
       {kPlain, '[', 1, 5}, {kPlain, ']', 1, 6}, {kPlain, 'x', 1, 7}, {kPlain, 'y', 1, 8},
       {kPlain, 's', 2, 1}, {kPlain, 'q', 2, 2}, {kPlain, 'k', 2, 3}, {kPlain, 'a', 2, 4},
       {kPlain, 'p', 2, 5}, {kPlain, 'v', 2, 6}, {kPlain, 'n', 2, 9}, {kPlain, '1', 4, 1},
