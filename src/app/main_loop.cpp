@@ -19,6 +19,7 @@
 #include "app/shortcuts.h"
 #include "processes/encryption.h"
 #include "app/startup.h"
+#include "standards/conversion.h"
 #include "standards/standard_dialogs.h"
 #include "standards/standard_table.h"
 #include "ui/codepage.h"
@@ -36,17 +37,24 @@ namespace {
 // A batch run reached a point where only a terminal could go on.
 bool NeedsTerminal = false;
 
-// A source named on the command line that cannot be read is said at once, so
-// that a batch run does not go on with it.
+// A source named on the command line that cannot be read is said at once,
+// and the process is then not run on it (it would say the same again).
+bool ExternalSourceFailed = false;
+
 void CheckExternalSource() {
+  ExternalSourceFailed = false;
   if (App.SourceFile.empty()) return;
   int fd = open(App.SourceFile.str().c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     ReportIoError(IoResultFromErrno(errno, false));
+    ExternalSourceFailed = true;
     return;
   }
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) ReportIoError(IoResultFromErrno(EISDIR, false));
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ReportIoError(IoResultFromErrno(EISDIR, false));
+    ExternalSourceFailed = true;
+  }
   close(fd);
 }
 
@@ -144,13 +152,17 @@ void DispatchCommand() {
       }
       break;
     case 2:
-      if (i >= 1 && i <= 9 && App.SourceFile.empty()) {
+      if (App.ExternalMode && ExternalSourceFailed) {
+        break;
+      } else if (i >= 1 && i <= 9 && App.SourceFile.empty()) {
         MessageBox(25, 7, 15, 4, Mz(" Komunikat "), Mz("Wybierz plik źródłowy !"), "", "");
         if (App.ExternalMode) ++ExternalRunErrors;
       } else if (i == 2 && Dialogs.batch) {
         // Browsing a text is of no use without a screen.
         std::fputs("tekslaw: przeglądanie tekstu wymaga terminala\n", stderr);
         NeedsTerminal = true;
+      } else if (i == 3) {
+        ConvertText(false, App.SourceFormat);
       } else if (i == 7) {
         EncryptText();
       }
@@ -223,6 +235,7 @@ void RunMainLoop() {
 
 int RunProgram(const std::string& program_path, const std::vector<std::string>& arguments) {
   NeedsTerminal = false;
+  ExternalSourceFailed = false;
   IoErrorsReported = 0;
   ExternalRunErrors = 0;
   StartToolkit();

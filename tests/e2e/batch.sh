@@ -28,7 +28,16 @@ check() {  # name, expected status, expected stderr (exact), arguments...
 
 check "no arguments" 2 "tekslaw: tryb interaktywny wymaga terminala (standardowe wejście i wyjście nie są terminalem)"
 check "plain source" 0 "" tekst.txt
-check "options" 0 "" tekst.txt out.txt /K -SZ1 -SD2 -ZK2 -IN
+check "options" 0 "Informacje: Długość pliku : 28 Zamienionych linii : 1 Zamienionych znaków : 0 Konwersja standardu na : Latin 2 Konwersja znaku końca linii : CRLF -► LF" tekst.txt out.txt /K -SZ1 -SD2 -ZK2 -IN
+
+# A conversion of real Polish text: code page 852 bytes ("Latin 2") to 1250 ("Str. kodowa 852").
+printf 'Zażółć gęślą jaźń\r\nŹDŹBŁO\r\n' | iconv -f UTF-8 -t CP852 > l2.txt
+"$bin" l2.txt w1250.txt /K -SZ2 -SD3 -IN </dev/null 2>/dev/null
+printf 'Zażółć gęślą jaźń\r\nŹDŹBŁO\r\n' | iconv -f UTF-8 -t CP1250 | cmp -s - w1250.txt \
+  || { echo "FAIL conversion 852 -> 1250"; failures=$((failures + 1)); }
+check "pointless conversion" 1 "Komunikat: Operacja nie ma sensu !" l2.txt w1250.txt /K -SZ2 -SD2 -IN
+printf 'Zażółć gęślą jaźń\r\nŹDŹBŁO\r\n' | iconv -f UTF-8 -t CP1250 | cmp -s - w1250.txt \
+  || { echo "FAIL a pointless conversion touched the target"; failures=$((failures + 1)); }
 check "missing source" 1 "Informacja: Błąd nr : 2 Nie odnaleziono zbioru !" brak.txt /K
 check "folder as source" 1 "Informacja: Błąd nr : 5 Dostęp do zbioru nie jest dozwolony !" "$work" /K
 check "undefined user standard" 1 "Komunikat: Standard o podanym numerze jest niezdefiniowany !" tekst.txt -SZ13
