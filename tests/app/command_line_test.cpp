@@ -65,7 +65,12 @@ TEST_F(CommandLineTest, SixArgumentRun) {
   EXPECT_FALSE(App.ShowResultInfo);
   EXPECT_EQ(App.ArgIndex, 6);
   EXPECT_EQ(App.MenuNumber, 9);
-  EXPECT_TRUE(reports_.empty());
+  // The conversion ran without dialogs; with -IN its information goes only to
+  // standard error in a batch run.
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].substr(0, 12), "Informacje: ");
+  std::ifstream out(dir_ + "/OUT.TXT");
+  EXPECT_TRUE(out.good());
 }
 
 TEST_F(CommandLineTest, OptionsAndTheirValues) {
