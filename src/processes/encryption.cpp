@@ -119,10 +119,10 @@ void EncryptText() {
       if (App.ExternalMode) ++ExternalRunErrors;
     }
   } else {
-    ProcessSpec spec;
-    spec.title = Mz(" Szyfrowanie / Deszyfrowanie ");
-    spec.work = EncipherFile;
-    RunProcess(spec);
+    ProcessSpec job;
+    job.title = Mz(" Szyfrowanie / Deszyfrowanie ");
+    job.work = EncipherFile;
+    RunProcess(job);
   }
   ShowHint(Mz("Wybór opcji"));
 }

@@ -226,16 +226,16 @@ bool NothingToConvert() {
 
 void RunConversion(int format) {
   const bool dictionary = App.SourceWithoutDiacritics;
-  ProcessSpec spec;
-  spec.title = Mz(" Konwersja ");
-  spec.text = SourceSlot().name + Mz(" -► ") + TargetSlot().name + ", " + LineEndName(App.LineEnd);
+  ProcessSpec job;
+  job.title = Mz(" Konwersja ");
+  job.text = SourceSlot().name + Mz(" -► ") + TargetSlot().name + ", " + LineEndName(App.LineEnd);
   ConversionCounters counters;
-  spec.work = [&](ProcessRun& run) {
+  job.work = [&](ProcessRun& run) {
     counters = ConversionCounters{};
     if (dictionary) ConvertWithDictionary(run, counters);
     else ConvertPlain(run, format, counters);
   };
-  spec.finish = [&](ProcessRun& run) {
+  job.finish = [&](ProcessRun& run) {
     const bool go_on = ConversionStats(run, counters, dictionary);
     // A batch run leaves unidentified words as they are and says how many.
     if (Dialogs.batch && counters.unidentified > 0)
@@ -243,7 +243,7 @@ void RunConversion(int format) {
                  Mz("Niezidentyfikowanych słów: ") + IntToStr(counters.unidentified), "", "");
     return go_on;
   };
-  RunProcess(spec);
+  RunProcess(job);
 }
 
 }  // namespace

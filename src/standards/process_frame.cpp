@@ -381,9 +381,9 @@ int64_t CopyThroughMap(ProcessRun& run, const ByteMap& map, bool convert_line_en
 namespace {
 
 // One file; false when the information window asked to stop the list.
-bool RunOneFile(const ProcessSpec& spec) {
+bool RunOneFile(const ProcessSpec& job) {
   const std::string source_path = App.SourceFile.str();
-  const std::string target_path = spec.target_path.empty() ? App.TargetFile.str() : spec.target_path;
+  const std::string target_path = job.target_path.empty() ? App.TargetFile.str() : job.target_path;
 
   int in = open(source_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
@@ -422,19 +422,19 @@ bool RunOneFile(const ProcessSpec& spec) {
 
   auto run = std::make_unique<ProcessRun>();
   run->source.Attach(in, size);
-  run->target.Attach(out, spec.unbuffered_target);
+  run->target.Attach(out, job.unbuffered_target);
   run->Reset(size);
-  run->check_esc = spec.check_esc;
-  if (spec.show_progress) {
-    run->progress = InitProgress(10, 7, 60, 4, size, spec.title, spec.text);
+  run->check_esc = job.check_esc;
+  if (job.show_progress) {
+    run->progress = InitProgress(10, 7, 60, 4, size, job.title, job.text);
     OpenProgress(run->progress);
     run->has_progress = true;
   }
-  if (spec.work) spec.work(*run);
+  if (job.work) job.work(*run);
 
   const int write_error = run->target.Close();
   if (run->has_progress) CloseProgress(run->progress);
-  const bool go_on = spec.finish ? spec.finish(*run) : true;
+  const bool go_on = job.finish ? job.finish(*run) : true;
   const int read_error = run->source.error();
   run->source.Close();
   if (read_error != 0) ReportIoError(IoResultFromErrno(read_error, false));
@@ -444,13 +444,13 @@ bool RunOneFile(const ProcessSpec& spec) {
 
 }  // namespace
 
-int RunProcess(const ProcessSpec& spec) {
+int RunProcess(const ProcessSpec& job) {
   const int files = App.FileListMode ? App.FileListCount : 1;
   int done = 0;
   for (int f = 0; f < files; ++f) {
     if (App.FileListMode) App.SourceSize = FileSizeOf(App.SourceFile);
     ++done;
-    if (!RunOneFile(spec)) break;
+    if (!RunOneFile(job)) break;
     if (App.FileListMode) StepFileList('N');
   }
   return done;

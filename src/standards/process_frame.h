@@ -5,15 +5,15 @@
 //
 // A process hands RunProcess its per-file loop:
 //
-//   ProcessSpec spec;
-//   spec.title = Mz(" Szyfrowanie / Deszyfrowanie ");
-//   spec.work = [&](ProcessRun& run) {
+//   ProcessSpec job;
+//   job.title = Mz(" Szyfrowanie / Deszyfrowanie ");
+//   job.work = [&](ProcessRun& run) {
 //     while (run.More()) {
 //       uint8_t c = run.Next();
 //       run.Put(c ^ key);
 //     }
 //   };
-//   RunProcess(spec);
+//   RunProcess(job);
 //
 // More, Next and Put are inline and cheap (a compare and a pointer step
 // each); More looks at the keyboard and the bar only every
@@ -192,7 +192,7 @@ struct ProcessSpec {
 // target, shows the progress window, calls work, closes all, calls finish,
 // then reports a read or write failure. A target that is the source itself
 // is refused and the file skipped. Returns the number of files taken in turn.
-int RunProcess(const ProcessSpec& spec);
+int RunProcess(const ProcessSpec& job);
 
 // ---------------------------------------------------------------------------
 // End-of-process information window

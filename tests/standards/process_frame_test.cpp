@@ -93,9 +93,9 @@ class ProcessFrameTest : public HeadlessTest {
   // writes bytes; `seen` receives the run's state at its end.
   // With `blocks` the same through CopyThroughMap and the identity map.
   ProcessSpec CopySpec(bool blocks = false) {
-    ProcessSpec spec;
-    spec.title = " Kopia ";
-    spec.work = [this, blocks](ProcessRun& run) {
+    ProcessSpec job;
+    job.title = " Kopia ";
+    job.work = [this, blocks](ProcessRun& run) {
       ++works_;
       if (blocks) {
         CopyThroughMap(run, ByteMap::Identity(), true);
@@ -109,7 +109,7 @@ class ProcessFrameTest : public HeadlessTest {
       taken_ = run.Taken();
       converted_ = run.converted_lines;
     };
-    return spec;
+    return job;
   }
 
   std::string dir_, old_cwd_;
@@ -191,14 +191,14 @@ TEST_F(ProcessFrameTest, CopyThroughMapMapsCountsAndStops) {
   WriteFile(P("src.txt"), in);
   SetLineEnd(5);  // CR -> CRLF
   int64_t head = -1, rest = -1;
-  ProcessSpec spec;
-  spec.work = [&](ProcessRun& run) {
+  ProcessSpec job;
+  job.work = [&](ProcessRun& run) {
     // The first 4 bytes unchanged and without line ends, as a header is copied.
     head = CopyThroughMap(run, ByteMap::Identity(), false, 4);
     EXPECT_EQ(run.Taken(), 4);
     rest = CopyThroughMap(run, map, true);
   };
-  RunProcess(spec);
+  RunProcess(job);
   std::string expected = "ab\na";
   for (std::size_t i = 4; i < in.size(); ++i) {
     if (in[i] == 'a') expected += 'A';
@@ -227,13 +227,13 @@ TEST_F(ProcessFrameTest, EscAnsweredNoGoesOnAndYesKeepsWhatWasWritten) {
       });
       t.Enter();
     }
-    ProcessSpec spec = CopySpec();
-    spec.finish = [&](ProcessRun& run) {
+    ProcessSpec job = CopySpec();
+    job.finish = [&](ProcessRun& run) {
       interrupted = run.interrupted;
       return ShowProcessInfo(10, 6, 9, run.interrupted, {Mz("Długość pliku : 6")});
     };
-    if (!yes) spec.finish = [&](ProcessRun& run) { interrupted = run.interrupted; return true; };
-    RunProcess(spec);
+    if (!yes) job.finish = [&](ProcessRun& run) { interrupted = run.interrupted; return true; };
+    RunProcess(job);
     EXPECT_TRUE(asked);
     EXPECT_EQ(interrupted, yes);
     EXPECT_EQ(ReadFile(P("dst.txt")), yes ? "ab" : "abcdef");
@@ -287,14 +287,14 @@ TEST_F(ProcessFrameTest, ProgressBarGeometry) {
 
   // In a run: the 1-byte source shows the full bar before the window closes.
   WriteFile(P("src.txt"), "Q");
-  ProcessSpec spec = CopySpec();
-  auto copy = spec.work;
-  spec.work = [&](ProcessRun& run) {
+  ProcessSpec job = CopySpec();
+  auto copy = job.work;
+  job.work = [&](ProcessRun& run) {
     copy(run);
     EXPECT_EQ(run.progress.bar_length, 56);
     EXPECT_EQ(CellAt(68, 9).ch, 0xDB);
   };
-  RunProcess(spec);
+  RunProcess(job);
   EXPECT_EQ(Windows.count, 0);
 }
 
@@ -324,12 +324,12 @@ TEST_F(ProcessFrameTest, InformationWindowAndTheFileList) {
   t.Then([&] { EXPECT_TRUE(on_screen("Nie odnaleziono zbioru !")); });
   t.Enter();        // the missing file's message
   t.Click(30, 13);  // "Przerwij konwersję": stop the list
-  ProcessSpec spec = CopySpec();
-  spec.finish = [&](ProcessRun& run) {
+  ProcessSpec job = CopySpec();
+  job.finish = [&](ProcessRun& run) {
     shown.push_back(App.SourceFile.str());
     return ShowProcessInfo(10, 6, 9, run.interrupted, {Mz("Długość pliku : ") + IntToStr(App.SourceSize)});
   };
-  EXPECT_EQ(RunProcess(spec), 3);
+  EXPECT_EQ(RunProcess(job), 3);
   EXPECT_EQ(shown, (std::vector<std::string>{"a.txt", "c.txt"}));
   EXPECT_EQ(IoErrorsReported, 1);
   EXPECT_EQ(ReadFile(P("a.tx1")), "aaa");
@@ -425,13 +425,13 @@ TEST_F(ProcessFrameTest, OpenReadAndWriteFailuresAreReported) {
     App.SourceFile = c.source;
     App.TargetFile = c.target;
     bool stopped = false;
-    ProcessSpec spec = CopySpec();
-    auto copy = spec.work;
-    spec.work = [&](ProcessRun& run) {
+    ProcessSpec job = CopySpec();
+    auto copy = job.work;
+    job.work = [&](ProcessRun& run) {
       copy(run);
       stopped = run.stopped_by_write_error();
     };
-    RunProcess(spec);
+    RunProcess(job);
     ASSERT_EQ(reports_.size(), 1u) << c.source << " " << c.target;
     EXPECT_EQ(reports_[0].title, "Informacja");
     EXPECT_EQ(reports_[0].text, c.message);
@@ -481,8 +481,8 @@ TEST_F(ProcessFrameTest, CopyThroughMapMatchesTheBytePath) {
       int64_t counts[2] = {-1, -1};
       int32_t lines[2] = {-1, -1};
       for (int blocks = 0; blocks < 2; ++blocks) {
-        ProcessSpec spec;
-        spec.work = [&](ProcessRun& run) {
+        ProcessSpec job;
+        job.work = [&](ProcessRun& run) {
           if (blocks) {
             counts[1] = CopyThroughMap(run, map, true);
           } else {
@@ -497,7 +497,7 @@ TEST_F(ProcessFrameTest, CopyThroughMapMatchesTheBytePath) {
           }
           lines[blocks] = run.converted_lines;
         };
-        RunProcess(spec);
+        RunProcess(job);
         outputs[blocks] = ReadFile(P("dst.txt"));
       }
       EXPECT_EQ(outputs[1], outputs[0]) << "mode " << mode << " step " << step;
@@ -559,9 +559,9 @@ TEST_F(ProcessFrameTest, HyphenatedWords) {
     Settings.CheckHyphenatedWords = c.option;
     WriteFile(P("src.txt"), c.in);
     WordRun words;
-    ProcessSpec spec;
-    spec.work = [&](ProcessRun& run) { words.Run(run); };
-    RunProcess(spec);
+    ProcessSpec job;
+    job.work = [&](ProcessRun& run) { words.Run(run); };
+    RunProcess(job);
     EXPECT_EQ(ReadFile(P("dst.txt")), c.out) << c.in;
     EXPECT_EQ(words.words, c.words) << c.in;
   }
@@ -589,15 +589,15 @@ TEST_F(ProcessFrameTest, BufferedLineEndAndFlush) {
 
   WriteFile(P("src.txt"), "");
   SetLineEnd(4);
-  ProcessSpec spec;
-  spec.work = [](ProcessRun& r) {
+  ProcessSpec job;
+  job.work = [](ProcessRun& r) {
     r.hyphen_buffer = "-\n";
     r.hyphen_position = 2;
     FlushHyphenBuffer(r);
     EXPECT_TRUE(r.hyphen_buffer.empty());
     EXPECT_EQ(r.hyphen_position, 0);
   };
-  RunProcess(spec);
+  RunProcess(job);
   EXPECT_EQ(ReadFile(P("dst.txt")), "-\r\n");
 }
 
