@@ -18,35 +18,13 @@
 
 namespace {
 
-class FileCommandsTest : public HeadlessTest {
+class FileCommandsTest : public FolderTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    char tmpl[] = "/tmp/tekslaw-files-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    App.ProgramFolder = dir_;
-  }
-  void TearDown() override {
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    HeadlessTest::TearDown();
-  }
-  std::string P(const std::string& name) const { return dir_ + "/" + name; }
-  void Touch(const std::string& name, const std::string& content = "x") {
-    std::ofstream(P(name)) << content;
-  }
-  static bool Exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void Touch(const std::string& name, const std::string& content = "x") { WriteFile(P(name), content); }
+  static std::string Read(const std::string& path) { return ReadFile(path); }
   // Empties a field and types a new text (Shift+Esc empties and goes on).
   void Type(std::string_view mazovia) { t.Key(27, term::kLeftShift).Text(mazovia); }
 
-  std::string dir_;
 };
 
 TEST_F(FileCommandsTest, SplitPathKeepsLongNames) {

@@ -21,25 +21,15 @@
 
 namespace {
 
-class DictionaryStoreTest : public HeadlessTest {
+class DictionaryStoreTest : public FolderTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    char tmpl[] = "/tmp/tekslaw-dict-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    App.ProgramFolder = dir_;
+    FolderTest::SetUp();
     LoadBuiltinStandard(InternalStandard, DictionarySlot());
-    IoErrorsReported = 0;
     Dialogs.batch = true;
     Dialogs.report = [this](std::string_view, std::string_view lines) {
       reports_.emplace_back(lines);
     };
-  }
-  void TearDown() override {
-    Dialogs = DialogHooks{};
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    HeadlessTest::TearDown();
   }
 
   std::string Folder() const { return dir_ + "/SLOWNIK.DKT"; }
@@ -75,7 +65,6 @@ class DictionaryStoreTest : public HeadlessTest {
     return lines;
   }
 
-  std::string dir_;
   std::vector<std::string> reports_;
 };
 

@@ -24,45 +24,15 @@
 
 namespace {
 
-std::string RowText(int row, int x1 = 1, int x2 = 80) { return MazoviaToUtf8(ScreenText(row, x1, x2)); }
-
-class EncryptionTest : public HeadlessTest {
+class EncryptionTest : public FolderTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    FlushKeyboard();
-    Dialogs = DialogHooks{};
-    IoErrorsReported = 0;
-    ExternalRunErrors = 0;
-    FileListNames.clear();
-    char tmpl[] = "/tmp/tekslaw-crypt-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    FolderTest::SetUp();
     App.SourceFile = P("src.bin");
     App.TargetFile = P("dst.bin");
   }
   void TearDown() override {
-    Dialogs = DialogHooks{};
-    FileListNames.clear();
-    EXPECT_EQ(chdir(old_cwd_.c_str()), 0);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    HeadlessTest::TearDown();
-  }
-  std::string P(const std::string& name) const { return dir_ + "/" + name; }
-  static void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static bool Exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    FolderTest::TearDown();
   }
   // An external run with the password given, as -HS gives it.
   std::string Encipher(const std::string& bytes, const std::string& password) {
@@ -88,7 +58,6 @@ class EncryptionTest : public HeadlessTest {
     };
   }
 
-  std::string dir_, old_cwd_;
   std::vector<std::string> reports_;
 };
 

@@ -31,8 +31,6 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string RowText(int row, int x1 = 1, int x2 = 80) { return MazoviaToUtf8(ScreenText(row, x1, x2)); }
-
 // A line of the information window (columns 12..69), without trailing blanks.
 std::string InfoLine(int row) {
   std::string s = RowText(row, 12, 69);
@@ -43,22 +41,10 @@ struct Report {
   std::string title, text;
 };
 
-class ConversionTest : public HeadlessTest {
+class ConversionTest : public FolderTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    FlushKeyboard();
-    Dialogs = DialogHooks{};
-    IoErrorsReported = 0;
-    ExternalRunErrors = 0;
-    FileListNames.clear();
-    char tmpl[] = "/tmp/tekslaw-conv-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    App.ProgramFolder = dir_;
+    FolderTest::SetUp();
     App.SourceFile = P("src.txt");
     App.TargetFile = P("dst.txt");
     App.ExternalMode = true;
@@ -67,24 +53,7 @@ class ConversionTest : public HeadlessTest {
     SetLineEnd(1);
   }
   void TearDown() override {
-    Dialogs = DialogHooks{};
-    FileListNames.clear();
-    EXPECT_EQ(chdir(old_cwd_.c_str()), 0);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    HeadlessTest::TearDown();
-  }
-  std::string P(const std::string& name) const { return dir_ + "/" + name; }
-  static void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static bool Exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    FolderTest::TearDown();
   }
   static void Standards(int source, int target) {
     LoadBuiltinStandard(static_cast<uint8_t>(source), SourceSlot());
@@ -128,7 +97,6 @@ class ConversionTest : public HeadlessTest {
     return "(none)";
   }
 
-  std::string dir_, old_cwd_;
   std::vector<Report> reports_;
 };
 

@@ -29,51 +29,20 @@ using namespace std::string_literals;
 
 namespace {
 
-// Screen rows as UTF-8.
-std::string RowText(int row, int x1 = 1, int x2 = 80) { return MazoviaToUtf8(ScreenText(row, x1, x2)); }
-
 struct Report {
   std::string title, text;
 };
 
-class ProcessFrameTest : public HeadlessTest {
+class ProcessFrameTest : public FolderTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    FlushKeyboard();
-    Dialogs = DialogHooks{};
-    IoErrorsReported = 0;
-    ExternalRunErrors = 0;
-    FileListNames.clear();
-    char tmpl[] = "/tmp/tekslaw-frame-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    FolderTest::SetUp();
     App.SourceFile = P("src.txt");
     App.TargetFile = P("dst.txt");
   }
   void TearDown() override {
     ProgressPollBytes = 4096;
-    Dialogs = DialogHooks{};
-    FileListNames.clear();
-    EXPECT_EQ(chdir(old_cwd_.c_str()), 0);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    HeadlessTest::TearDown();
-  }
-  std::string P(const std::string& name) const { return dir_ + "/" + name; }
-  static void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static bool Exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    FolderTest::TearDown();
   }
   // Batch dialogs whose messages are collected.
   void CollectReports() {
@@ -112,7 +81,6 @@ class ProcessFrameTest : public HeadlessTest {
     return job;
   }
 
-  std::string dir_, old_cwd_;
   std::vector<Report> reports_;
   int works_ = 0;
   int64_t taken_ = -1;
