@@ -169,21 +169,6 @@ String255 Padded(std::string_view text, int width) {
   return s;
 }
 
-// Leading blanks, an optional sign and decimal digits, trailing blanks
-// allowed; anything else is 0. The low 8 bits are kept.
-uint8_t ByteFromText(std::string_view text) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string_view::npos) return 0;
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-  int value = 0;
-  std::size_t digits = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
-    value = (value * 10 + (text[i] - '0')) % 256;
-  if (digits == 0 || text.find_first_not_of(' ', i) != std::string_view::npos) return 0;
-  return static_cast<uint8_t>(negative ? (256 - value) % 256 : value);
-}
-
 void DrawFolder() { WriteAt(D.x + 22, D.y + 1, 15, D.w, Padded(D.folder, 43)); }
 void DrawPort() { WriteAt(D.x + 22, D.y + 2, 15, D.w, Padded(D.port, 4)); }
 void DrawNumber(int row, uint8_t value) { WriteAt(D.x + 4, row, 15, D.w, Padded(IntToStr(value), 3)); }
@@ -235,7 +220,7 @@ void AfterEdit() {
 uint8_t EditNumber(int row, uint8_t& value) {
   String255 text = IntToStr(value);
   uint8_t key = EditField(D.x + 4, row, 3, 3, text);
-  value = ByteFromText(text);
+  value = ByteFromDecimal(text);
   DrawNumber(row, value);
   AfterEdit();
   return key;

@@ -152,26 +152,6 @@ uint8_t RunChoiceList(const ChoiceList& list, std::string_view title, std::strin
 // A letter's value as the editor shows it: 3 columns, right-aligned.
 String255 ValueText(uint8_t value) { return RightPart(Blanks(3) + IntToStr(value), 3); }
 
-// The byte typed in a value field: a decimal number, blanks around it
-// allowed, reduced to its low 8 bits; anything else gives 0.
-uint8_t ValueOfText(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return 0;
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  bool negative = false;
-  if (text[0] == '+' || text[0] == '-') {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return 0;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return 0;
-    value = value * 10 + (c - '0');
-  }
-  return static_cast<uint8_t>(negative ? -value : value);
-}
-
 // What the user standard chooser is asked to do.
 enum class ChooserAction { kNone, kAccept, kCancel, kUp, kDown, kNew, kDelete, kEdit };
 
@@ -434,7 +414,7 @@ int EditUserStandard(UserStandardRecord& buffer, int ex, int ey) {
       TextColour(15);
       EditLine(value_col(i), value_row(i), hc, 3, 3, 0, "", ValueText(value), text, key);
       WaitMouseRelease();
-      value = ValueOfText(text);
+      value = ByteFromDecimal(text);
       WriteAt(value_col(i), value_row(i), 15, wc, ValueText(value));
     }
     if (key != kEsc) {

@@ -64,3 +64,16 @@ String255 HexWord(uint16_t value) {
   for (int shift = 12; shift >= 0; shift -= 4) s += kDigits[(value >> shift) & 15];
   return s;
 }
+
+uint8_t ByteFromDecimal(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  int value = 0;
+  std::size_t digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+    value = (value * 10 + (text[i] - '0')) % 256;
+  if (digits == 0 || text.find_first_not_of(' ', i) != std::string_view::npos) return 0;
+  return static_cast<uint8_t>(negative ? (256 - value) % 256 : value);
+}

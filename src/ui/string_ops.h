@@ -17,3 +17,6 @@ String255 AsciiUpperCase(std::string_view text);
 String255 IntToStr(int32_t n);
 String255 ReplaceAll(std::string_view replacement, std::string_view text, std::string_view pattern);
 String255 HexWord(uint16_t value);
+// A number typed in a field: blanks around it and a sign allowed, the low 8
+// bits kept ("300" gives 44); anything that is not a number gives 0.
+uint8_t ByteFromDecimal(std::string_view text);

@@ -62,3 +62,15 @@ TEST(Codepage, MalformedUtf8BecomesQuestionMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StringOps, ByteFromDecimal) {
+  const struct { const char* text; int value; } kCases[] = {
+      {"300", 44}, {"x", 0}, {"  7", 7}, {"5  ", 5}, {" 12 ", 12}, {"", 0}, {"   ", 0},
+      {"-1", 255}, {"+3", 3}, {"1x", 0}, {"99999999999", 99999999999 % 256},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(ByteFromDecimal(c.text), c.value) << c.text;
+}
+
+}  // namespace
