@@ -101,8 +101,10 @@ TEST_F(FileCommandsTest, FileListStepsWithWrapAround) {
     rec.replace(1, name.size(), name);
     out << rec;
   }
+  out << "\x05cut"; // a record cut short is not a name
   out.close();
   ASSERT_TRUE(ReadFileList());
+  ASSERT_EQ(FileListNames.size(), 3u);
   App.FileListMode = true;
   App.FileListCount = 3;
   App.FileListIndex = -1;
