@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-
 #include <memory>
 
 #include "app/app_state.h"
@@ -17,8 +16,8 @@
 #include "app/main_menu.h"
 #include "app/main_screen.h"
 #include "app/shortcuts.h"
-#include "processes/encryption.h"
 #include "app/startup.h"
+#include "processes/encryption.h"
 #include "standards/conversion.h"
 #include "standards/standard_dialogs.h"
 #include "standards/standard_table.h"
