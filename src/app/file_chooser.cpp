@@ -249,7 +249,7 @@ void FileChooser::OpenFolder(const std::string& target, const std::string& fallb
     std::string back = fallback;
     while (TryFolder(back) != 0) {
       if (back == "/") {
-        folder_ = "/";
+        folder_.assign(1, '/');  // not = "/": a false -Wrestrict in GCC 12
         entries_.assign(1, FolderEntry{});
         break;
       }

@@ -304,7 +304,7 @@ TEST_F(UserStandardsTest, OnlyWholeRecordsUpToFourteenCount) {
 
 TEST_F(UserStandardsTest, FifteenthStandardIsRefused) {
   std::string file;
-  for (int i = 1; i <= 14; ++i) file += Rec("S" + std::to_string(i), i);
+  for (int i = 1; i <= 14; ++i) file += Rec(std::string(1, 'S') + std::to_string(i), i);
   WriteFile(file);
   t.Ext(kIns).Then([] {
     EXPECT_NE(Row(12).find("Brak wolnego miejsca"), std::string::npos);
