@@ -5,9 +5,13 @@
 set -euo pipefail
 bin=$1
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-sock="tekslaw-e2e-proc-$$"
+base="tekslaw-e2e-proc-$$"
+sock="$base-1"
 work=$(mktemp -d)
-cleanup() { tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"; }
+cleanup() {
+  for s in "$base-1" "$base-2"; do tmux -L "$s" kill-server 2>/dev/null || true; done
+  rm -rf "$work"
+}
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- screen ---"; cat "$work/screen" 2>/dev/null || true; exit 1; }
 capture() { tmux -L "$sock" capture-pane -p -t s > "$work/screen"; }
@@ -43,6 +47,7 @@ wait_for "EXIT=0" || fail "exit after the conversion"
 printf 'Zażółć gęślą jaźń\r\nŹDŹBŁO\r\n' | iconv -f UTF-8 -t CP1250 | cmp -s - "$work/tekst.tx1" \
   || fail "converted file differs"
 tmux -L "$sock" kill-server
+sock="$base-2"  # a new server: the old one may still be going away
 
 # Encryption from the Proces menu: Right, Up to "Szyfrow.", Enter, the password, Enter.
 start tekst.txt -PN
