@@ -27,22 +27,11 @@ constexpr int kLeft = 18;
 constexpr uint8_t kUp = 0x48;
 constexpr uint8_t kDown = 0x50;
 
-std::string Row(int row, int x1 = 1, int x2 = 80) { return MazoviaToUtf8(ScreenText(row, x1, x2)); }
 
-class StandardDialogsTest : public HeadlessTest {
+class StandardDialogsTest : public FolderTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    Dialogs = DialogHooks{};
-    FlushKeyboard();
-    char tmpl[] = "/tmp/tekslaw-stddlg-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    App.ProgramFolder = dir_;
-  }
-  void TearDown() override {
-    Dialogs = DialogHooks{};
-    std::filesystem::remove_all(dir_);
-    HeadlessTest::TearDown();
+    FolderTest::SetUp();
   }
   std::string FilePath() const { return dir_ + "/tekslaw2.pls"; }
   // The line of the list shown highlighted, 0 when none is.
@@ -58,7 +47,6 @@ class StandardDialogsTest : public HeadlessTest {
   }
   void ClickLine(int line) { t.Click(kLeft + 5, kTop + line - 1); }
 
-  std::string dir_;
 };
 
 TEST_F(StandardDialogsTest, KeysChooseTheLineAndStandard) {
@@ -100,13 +88,13 @@ TEST_F(StandardDialogsTest, KeysChooseTheLineAndStandard) {
 
 TEST_F(StandardDialogsTest, LayoutAndUpWrapsFromOneToSeventeen) {
   t.Then([] {
-    EXPECT_NE(Row(kTop).find("Standard docelowy"), std::string::npos);
-    EXPECT_NE(Row(kTop + 18).find("Esc ◄┘"), std::string::npos);
-    EXPECT_EQ(Row(kTop + 1, 20, 58), "Mazovia           <M> IBM      ( CRLF )");
-    EXPECT_EQ(Row(kTop + 17, 20, 40), "Inny ...          <N>");
+    EXPECT_NE(RowText(kTop).find("Standard docelowy"), std::string::npos);
+    EXPECT_NE(RowText(kTop + 18).find("Esc ◄┘"), std::string::npos);
+    EXPECT_EQ(RowText(kTop + 1, 20, 58), "Mazovia           <M> IBM      ( CRLF )");
+    EXPECT_EQ(RowText(kTop + 17, 20, 40), "Inny ...          <N>");
     std::string separator = "├";
     for (int i = 0; i < 41; ++i) separator += "─";
-    EXPECT_EQ(Row(kTop + 8, kLeft, kLeft + 42), separator + "┤");
+    EXPECT_EQ(RowText(kTop + 8, kLeft, kLeft + 42), separator + "┤");
     EXPECT_EQ(HighlightedLine(), 1);
     EXPECT_EQ(CellAt(58, kTop + 1).attr, MakeAttr(15, App.HighlightColour));
     EXPECT_EQ(CellAt(59, kTop + 1).attr, MakeAttr(15, App.WindowColour));
@@ -174,13 +162,13 @@ TEST_F(StandardDialogsTest, ClickChoosesALineAndSeparatorsAreIgnored) {
 
 TEST_F(StandardDialogsTest, OtherWithoutUserStandardsKeepsTheListOpen) {
   t.Key('N').Then([] {
-    EXPECT_NE(Row(9).find("Brak standardów zdefiniowanych"), std::string::npos);
-    EXPECT_NE(Row(10).find("przez użytkownika !"), std::string::npos);
+    EXPECT_NE(RowText(9).find("Brak standardów zdefiniowanych"), std::string::npos);
+    EXPECT_NE(RowText(10).find("przez użytkownika !"), std::string::npos);
   });
-  t.Enter().Then([] { EXPECT_NE(Row(5).find("Standard użytkownika"), std::string::npos); });
+  t.Enter().Then([] { EXPECT_NE(RowText(5).find("Standard użytkownika"), std::string::npos); });
   t.Enter();  // nothing to accept
   t.Then([] {
-    EXPECT_EQ(Row(kTop + 17, 20, 40), "Inny ...          <N>");
+    EXPECT_EQ(RowText(kTop + 17, 20, 40), "Inny ...          <N>");
     EXPECT_EQ(HighlightedLine(), 17);
     EXPECT_EQ(Windows.count, 1);
   });
@@ -246,11 +234,11 @@ TEST_F(StandardDialogsTest, FormatDialog) {
 TEST_F(StandardDialogsTest, FormatDialogLayout) {
   App.SourceFormat = 2;
   t.Then([] {
-    EXPECT_EQ(Row(10, 30, 51), "Tekst              <T>");
-    EXPECT_EQ(Row(11, 30, 51), "D Base IV          <D>");
+    EXPECT_EQ(RowText(10, 30, 51), "Tekst              <T>");
+    EXPECT_EQ(RowText(11, 30, 51), "D Base IV          <D>");
     EXPECT_EQ(HighlightedLine(9, 28, 2), 2);
     EXPECT_EQ(CellAt(51, 11).attr, MakeAttr(15, App.HighlightColour));
-    EXPECT_EQ(Row(12, 28, 53), "└────────────────────────┘");
+    EXPECT_EQ(RowText(12, 28, 53), "└────────────────────────┘");
   });
   t.Esc();
   EXPECT_EQ(ChooseFormat("", 9, 28), 0);

@@ -32,7 +32,6 @@ namespace {
 constexpr int kX = 10, kY = 5, kEX = 30, kEY = 8;
 constexpr uint8_t kUp = 0x48, kDown = 0x50, kIns = 0x52, kDel = 0x53;
 
-std::string Row(int row, int x1 = 1, int x2 = 80) { return MazoviaToUtf8(ScreenText(row, x1, x2)); }
 
 // A record of the file: the name, the letters base, base + 1, ..., and what
 // the name bytes past its length hold.
@@ -44,21 +43,11 @@ std::string Rec(std::string_view name, int base, char filler = '\0') {
   return r;
 }
 
-class UserStandardsTest : public HeadlessTest {
+class UserStandardsTest : public FolderTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    Dialogs = DialogHooks{};
-    FlushKeyboard();
+    FolderTest::SetUp();
     LoadBuiltinStandard(InternalStandard, DictionarySlot());
-    char tmpl[] = "/tmp/tekslaw-userstd-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    App.ProgramFolder = dir_;
-  }
-  void TearDown() override {
-    Dialogs = DialogHooks{};
-    std::filesystem::remove_all(dir_);
-    HeadlessTest::TearDown();
   }
   std::string FilePath() const { return dir_ + "/tekslaw2.pls"; }
   void WriteFile(const std::string& bytes) const { std::ofstream(FilePath(), std::ios::binary) << bytes; }
@@ -83,7 +72,7 @@ class UserStandardsTest : public HeadlessTest {
   static std::vector<std::string> ListedNames() {
     std::vector<std::string> names;
     for (int i = 1; i <= 14; ++i) {
-      std::string s = Row(kY + i, kX + 2, kX + 21);
+      std::string s = RowText(kY + i, kX + 2, kX + 21);
       s.erase(s.find_last_not_of(' ') + 1);
       if (!s.empty()) names.push_back(s);
     }
@@ -95,7 +84,6 @@ class UserStandardsTest : public HeadlessTest {
     return 0;
   }
 
-  std::string dir_;
 };
 
 TEST_F(UserStandardsTest, NewStandardWithTheMazoviaCodesIsStandardOne) {
@@ -104,12 +92,12 @@ TEST_F(UserStandardsTest, NewStandardWithTheMazoviaCodesIsStandardOne) {
   WriteFile(Rec("Pierwszy", 1));
   t.Key('N');
   t.Then([] {
-    EXPECT_NE(Row(kEY).find("Edycja standardu"), std::string::npos);
-    EXPECT_EQ(Row(kEY + 1, kEX + 5, kEX + 20), "Nazwa standardu ");
+    EXPECT_NE(RowText(kEY).find("Edycja standardu"), std::string::npos);
+    EXPECT_EQ(RowText(kEY + 1, kEX + 5, kEX + 20), "Nazwa standardu ");
     // The letters come from the dictionary slot, the values start at 0.
-    EXPECT_EQ(Row(kEY + 2, kEX + 6, kEX + 6), "ą");
-    EXPECT_EQ(Row(kEY + 4, kEX + 38, kEX + 38), "Ż");
-    EXPECT_EQ(Row(kEY + 5, kEX + 37, kEX + 39), "  0");
+    EXPECT_EQ(RowText(kEY + 2, kEX + 6, kEX + 6), "ą");
+    EXPECT_EQ(RowText(kEY + 4, kEX + 38, kEX + 38), "Ż");
+    EXPECT_EQ(RowText(kEY + 5, kEX + 37, kEX + 39), "  0");
   });
   TypeRecord("Jak Mazovia", kMazovia);
   t.Then([] { EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Pierwszy", "Jak Mazovia"})); });
@@ -134,7 +122,7 @@ TEST_F(UserStandardsTest, EditWritesValuesModulo256AndKeepsTheOtherBytes) {
   App.ChosenUserStandard = 2;  // the chooser starts there
   t.Then([] { EXPECT_EQ(HighlightedLine(), 2); });
   t.Key(8);  // Backspace edits
-  t.Then([] { EXPECT_EQ(Row(kEY + 1, kEX + 21, kEX + 38), "Dwa               "); });
+  t.Then([] { EXPECT_EQ(RowText(kEY + 1, kEX + 21, kEX + 38), "Dwa               "); });
   t.Enter();  // the name stays
   Type("300");
   t.Enter();
@@ -142,7 +130,7 @@ TEST_F(UserStandardsTest, EditWritesValuesModulo256AndKeepsTheOtherBytes) {
   t.Enter();
   Type("  7");
   t.Key(9);  // Tab ends the walk, keeping what was typed
-  t.Then([] { EXPECT_EQ(Row(kEY + 3, kEX + 5, kEX + 15), " 44   0   7"); });
+  t.Then([] { EXPECT_EQ(RowText(kEY + 3, kEX + 5, kEX + 15), " 44   0   7"); });
   t.Enter();
   t.Esc();
   EXPECT_FALSE(Choose());
@@ -160,7 +148,7 @@ TEST_F(UserStandardsTest, RenamingSetsTheNameAndClearsTheBytesPastIt) {
   WriteFile(Rec("Stara nazwa", 10, '\x7E'));
   t.Key('E');
   Type("Nowa");
-  t.Key(9).Then([] { EXPECT_EQ(Row(kEY + 1, kEX + 21, kEX + 38), "Nowa              "); });
+  t.Key(9).Then([] { EXPECT_EQ(RowText(kEY + 1, kEX + 21, kEX + 38), "Nowa              "); });
   t.Enter().Enter();
   EXPECT_TRUE(Choose());
   EXPECT_EQ(ReadFile(), Rec("Nowa", 10));
@@ -226,7 +214,7 @@ TEST_F(UserStandardsTest, EditorRightButtonIsTabAndAkceptujIsClicked) {
 TEST_F(UserStandardsTest, DeleteMovesTheLaterStandardsDown) {
   const std::string a = Rec("A1", 1), b = Rec("B2", 30), c = Rec("C3", 60);
   WriteFile(a + b + c);
-  t.Ext(kDown).Key('U').Then([] { EXPECT_NE(Row(kY + 7).find("Usunąć ten standard ?"), std::string::npos); });
+  t.Ext(kDown).Key('U').Then([] { EXPECT_NE(RowText(kY + 7).find("Usunąć ten standard ?"), std::string::npos); });
   t.Enter();
   t.Then([] {
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"A1", "C3"}));
@@ -260,12 +248,12 @@ TEST_F(UserStandardsTest, DeletingTheOnlyStandardLeavesAnEmptyFile) {
 
 TEST_F(UserStandardsTest, MissingFileIsCreatedEmpty) {
   t.Then([] {
-    EXPECT_NE(Row(9).find("Brak standardów zdefiniowanych"), std::string::npos);
-    EXPECT_NE(Row(10).find("przez użytkownika !"), std::string::npos);
+    EXPECT_NE(RowText(9).find("Brak standardów zdefiniowanych"), std::string::npos);
+    EXPECT_NE(RowText(10).find("przez użytkownika !"), std::string::npos);
   });
   t.Enter().Then([] {
-    EXPECT_NE(Row(kY).find("Standard użytkownika"), std::string::npos);
-    EXPECT_NE(Row(kY + 15).find("◄┘ Esc BS Ins Del ↕ TAB"), std::string::npos);
+    EXPECT_NE(RowText(kY).find("Standard użytkownika"), std::string::npos);
+    EXPECT_NE(RowText(kY + 15).find("◄┘ Esc BS Ins Del ↕ TAB"), std::string::npos);
     EXPECT_EQ(HighlightedLine(), 0);
   });
   t.Esc();
@@ -307,8 +295,8 @@ TEST_F(UserStandardsTest, FifteenthStandardIsRefused) {
   for (int i = 1; i <= 14; ++i) file += Rec(std::string(1, 'S') + std::to_string(i), i);
   WriteFile(file);
   t.Ext(kIns).Then([] {
-    EXPECT_NE(Row(12).find("Brak wolnego miejsca"), std::string::npos);
-    EXPECT_NE(Row(13).find("na nowy standard !"), std::string::npos);
+    EXPECT_NE(RowText(12).find("Brak wolnego miejsca"), std::string::npos);
+    EXPECT_NE(RowText(13).find("na nowy standard !"), std::string::npos);
   });
   t.Enter().Then([] { EXPECT_EQ(Windows.count, 1); });
   t.Ext(kUp).Then([] { EXPECT_EQ(HighlightedLine(), 14); });
@@ -324,14 +312,14 @@ TEST_F(UserStandardsTest, TabWalksTheButtons) {
   WriteFile(a + b);
   // Tab: Akceptuj, Anuluj, Edytuj, Usuń; Enter on Usuń deletes.
   t.Key(9).Then([] {
-    EXPECT_EQ(Row(kY + 1, kX + 33, kX + 34), "◄┘");
+    EXPECT_EQ(RowText(kY + 1, kX + 33, kX + 34), "◄┘");
     EXPECT_EQ(CellAt(kX + 33, kY + 1).attr, MakeAttr(15 + 128, 4));
   });
   t.Key(9).Key(9).Key(9).Then([] { EXPECT_EQ(CellAt(kX + 33, kY + 11).attr, MakeAttr(15 + 128, 1)); });
   t.Enter().Enter();
   // Tab after Nowy ends the walk; then Esc on the first mark cancels.
   for (int i = 0; i < 6; ++i) t.Key(9);
-  t.Then([] { EXPECT_EQ(Row(kY + 13, kX + 33, kX + 34), "  "); });
+  t.Then([] { EXPECT_EQ(RowText(kY + 13, kX + 33, kX + 34), "  "); });
   t.Key(9).Esc();
   EXPECT_FALSE(Choose());
   EXPECT_EQ(ReadFile(), b);
@@ -406,12 +394,12 @@ TEST_F(UserStandardsTest, FailedWriteKeepsTheFileAndTheList) {
   const std::vector<std::string> kNames = {"Jeden", "Dwa"};
   t.Key('N');
   TypeRecord("Trzy", {});
-  t.Then([] { EXPECT_NE(Row(12).find("Błąd nr : 101"), std::string::npos); });
+  t.Then([] { EXPECT_NE(RowText(12).find("Błąd nr : 101"), std::string::npos); });
   t.Enter().Then([&] { EXPECT_EQ(ListedNames(), kNames); });
   t.Key('E');
   Type("Inna");
   t.Key(9).Enter();
-  t.Then([] { EXPECT_NE(Row(12).find("Błąd nr : 101"), std::string::npos); });
+  t.Then([] { EXPECT_NE(RowText(12).find("Błąd nr : 101"), std::string::npos); });
   t.Enter().Then([&] { EXPECT_EQ(ListedNames(), kNames); });
   t.Enter();
   bool chosen = Choose();
@@ -428,7 +416,7 @@ TEST_F(UserStandardsTest, FailedWriteKeepsTheFileAndTheList) {
 
 TEST_F(UserStandardsTest, UnusableFolderIsReported) {
   App.ProgramFolder = dir_ + "/missing";
-  t.Then([] { EXPECT_NE(Row(12).find("Błąd nr : 2"), std::string::npos); }).Enter();
+  t.Then([] { EXPECT_NE(RowText(12).find("Błąd nr : 2"), std::string::npos); }).Enter();
   EXPECT_FALSE(Choose());
   EXPECT_TRUE(t.ScriptDone());
   EXPECT_EQ(Windows.count, 0);
