@@ -116,8 +116,6 @@ class TargetWriter {
   int Close();
   bool failed() const { return error_ != 0; }
   int error() const { return error_; }
-  // Forgets a failure, so that writing goes on (the failed bytes are lost).
-  void ClearError() { error_ = 0; }
   bool is_open() const { return fd_ >= 0; }
 
  private:

@@ -80,7 +80,6 @@ void CloseProgress(ProgressWindow& w) {
 void ProcessRun::Reset(int64_t source_size) {
   size = source_size < 0 ? 0 : source_size;
   current = 0;
-  current_written = false;
   converted_lines = 0;
   interrupted = false;
   line_end_from = App.LineEndFrom;

@@ -71,7 +71,6 @@ struct ProcessRun {
 
   int64_t size = 0;              // the bytes the run takes: the source's size at opening
   uint8_t current = 0;           // the byte just taken
-  bool current_written = false;  // for callers that track it
   int32_t converted_lines = 0;
   bool interrupted = false;  // Esc answered Yes, or the process stopped the run
 
